@@ -1,0 +1,34 @@
+#include "host/arena.h"
+
+#include <sys/mman.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/launcher_abi.h"
+
+namespace host {
+
+Arena::Arena(uint32_t bytes) : size_(bytes), next_(kHostBlockOffset) {
+  void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) {
+    perror("varnolt: arena mmap");
+    abort();
+  }
+  base_ = static_cast<uint8_t*>(p);
+  mprotect(base_, kHostBlockOffset, PROT_NONE);
+}
+
+Arena::~Arena() { munmap(base_, size_); }
+
+uint32_t Arena::Alloc(uint32_t n, uint32_t align) {
+  const uint64_t at = (uint64_t(next_) + align - 1) & ~uint64_t(align - 1);
+  if (at + n > size_) {
+    fprintf(stderr, "varnolt: launcher arena full (%u bytes asked)\n", n);
+    abort();
+  }
+  next_ = uint32_t(at + n);
+  return uint32_t(at);  // fresh anonymous pages read as zero
+}
+
+}  // namespace host

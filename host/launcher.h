@@ -1,0 +1,90 @@
+// The launcher core: builds the launcher's side of the boundary in an arena
+// (HostBlock, EngineGlobals, heap regions, stack, display record, frame
+// buffer), sends commands through ModuleEntry, and answers the module's
+// callback (the lock, the tick count, the launcher routines, the halt).
+// Both launchers and the end-to-end tests drive the module through it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/launcher_abi.h"
+#include "host/arena.h"
+#include "host/clock.h"
+
+namespace host {
+
+struct LauncherOptions {
+  uint32_t arenaBytes = 64u << 20;
+  std::vector<uint32_t> heapRegions = {16u << 20};  // sizes, in order
+  uint32_t stackBytes = 256u << 10;
+  char displayMode = 'P';
+  uint32_t screenWidth = 320;
+  uint32_t screenHeight = 320;
+  uint32_t soundMode = 0;
+};
+
+// Tokens stored at 10628 / 10632 in place of the 68K routine addresses.
+constexpr uint32_t kRoutineArchiveToken = 0x1000;
+constexpr uint32_t kRoutineChunkToken = 0x1004;
+
+class Launcher {
+ public:
+  using Routine = std::function<void(Launcher&)>;
+  using HaltHandler = std::function<void(int code, const char* line1, const char* line2)>;
+  using CallObserver = std::function<void(uint32_t selector)>;
+
+  Launcher(const LauncherOptions& options, Clock& clock);
+  Launcher(const Launcher&) = delete;
+  Launcher& operator=(const Launcher&) = delete;
+
+  // Sends one command; returns word 0 afterwards (the command or a request).
+  uint32_t Send(uint32_t command, uint32_t word1 = 0, uint32_t word2 = 0);
+  uint32_t Word(uint32_t i) const { return block_[i]; }
+
+  Arena& arena() { return arena_; }
+  uint32_t* Block() const { return block_; }
+  uint8_t* Globals() const { return globals_; }
+  uint32_t GlobalsAddr() const { return globalsAddr_; }
+  uint32_t StackBase() const { return stackBase_; }
+  uint32_t StackTop() const { return stackBase_ + stackBytes_; }
+  uint16_t* FrameBuffer() const;
+  const LauncherOptions& options() const { return options_; }
+  Clock& clock() { return clock_; }
+
+  uint32_t GlobalU32(uint32_t offset) const;
+  void SetGlobalU32(uint32_t offset, uint32_t value);
+  void SetGlobalBE32(uint32_t offset, uint32_t value);
+
+  // Launcher routine 0 (archive bytes) and 1 (chunk bytes).
+  void SetRoutine(int kind, Routine routine) { routines_[kind] = std::move(routine); }
+  // Default: print the code and both lines to stderr and exit with status 3.
+  void SetHaltHandler(HaltHandler handler) { halt_ = std::move(handler); }
+  // Sees every callback before it is answered (tests).
+  void SetCallObserver(CallObserver observer) { observer_ = std::move(observer); }
+
+  int LockDepth() const { return lockDepth_; }
+  uint64_t TickReads() const { return tickReads_; }
+
+ private:
+  static uint32_t Callback(void* handle, uint32_t selector, const void* args, uint32_t size);
+  uint32_t Answer(uint32_t selector, const void* args);
+  void FillGlobals();
+
+  LauncherOptions options_;
+  Clock& clock_;
+  Arena arena_;
+  uint32_t* block_ = nullptr;
+  uint8_t* globals_ = nullptr;
+  uint32_t globalsAddr_ = 0;
+  uint32_t stackBase_ = 0;
+  uint32_t stackBytes_ = 0;
+  Routine routines_[2];
+  HaltHandler halt_;
+  CallObserver observer_;
+  int lockDepth_ = 0;
+  uint64_t tickReads_ = 0;
+};
+
+}  // namespace host

@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/ordered_array.h"
+#include "engine/ptr_array.h"
+#include "tests/support/module_fixture.h"
+
+namespace {
+
+class ArraysTest : public ModuleTest {
+ protected:
+  void SetUp() override {
+    ModuleTest::SetUp();
+    UseHeap(1 << 20);
+  }
+};
+
+// Records its own deletion, and what its owner looked like at that moment.
+struct Tracked : HeapObject {
+  Tracked(std::vector<int>* log, int id, const PtrArray<Tracked>* owner = nullptr)
+      : log(log), id(id), owner(owner) {}
+  virtual ~Tracked() {
+    log->push_back(id);
+    if (owner) log->push_back(-100 - owner->Count());
+  }
+  std::vector<int>* log;
+  int id;
+  const PtrArray<Tracked>* owner;
+};
+
+TEST_F(ArraysTest, CapacityGrowsByAQuarterPlusTwo) {
+  PtrArray<Tracked> a(false);
+  ZList<Tracked> z(false);
+  std::vector<int> caps, zcaps;
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(a.Add(nullptr), i);
+    z.Insert(nullptr, 0);
+    if (caps.empty() || caps.back() != a.Capacity()) caps.push_back(a.Capacity());
+    if (zcaps.empty() || zcaps.back() != z.Capacity()) zcaps.push_back(z.Capacity());
+  }
+  const std::vector<int> expected = {2, 4, 7, 10, 14, 19, 25, 33, 43};
+  EXPECT_EQ(caps, expected);
+  EXPECT_EQ(zcaps, expected);
+}
+
+TEST_F(ArraysTest, ZListKeepsAscendingUnsignedDepthWithTiesInInsertionOrder) {
+  struct Case { std::vector<uint32_t> depths; std::vector<int> order; };
+  const Case cases[] = {
+      {{5, 3, 5, 1}, {3, 1, 0, 2}},
+      {{0x80000000u, 1, 0xFFFFFFFFu, 0}, {3, 1, 0, 2}},
+      {{7, 7, 7}, {0, 1, 2}},
+      {{9, 8, 7, 6, 5, 6}, {4, 3, 5, 2, 1, 0}},
+  };
+  int ids[8];
+  for (const Case& c : cases) {
+    ZList<int> z(false);
+    for (size_t i = 0; i < c.depths.size(); ++i) {
+      ids[i] = int(i);
+      z.Insert(&ids[i], c.depths[i]);
+    }
+    std::vector<int> got;
+    for (int i = 0; i < z.Count(); ++i) got.push_back(*z.At(i));
+    EXPECT_EQ(got, c.order);
+  }
+}
+
+TEST_F(ArraysTest, RemoveTakesOnlyTheFirstOfDuplicates) {
+  std::vector<int> log;
+  Tracked a(&log, 1), b(&log, 2);
+  ZList<Tracked> z(false);
+  z.Insert(&a, 1);
+  z.Insert(&b, 2);
+  z.Insert(&a, 3);
+  EXPECT_EQ(z.Remove(&a), 1);
+  ASSERT_EQ(z.Count(), 2);
+  EXPECT_EQ(z.At(0), &b);
+  EXPECT_EQ(z.At(1), &a);
+  EXPECT_EQ(z.ZAt(1), 3u);
+  EXPECT_EQ(z.Remove(&a), 1);
+  EXPECT_EQ(z.Remove(&a), 0);
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ArraysTest, ClearOfAnOwningArrayDeletesEachOnceInOrderAfterEmptying) {
+  std::vector<int> log;
+  {
+    PtrArray<Tracked> a;
+    a.Add(new Tracked(&log, 1, &a));
+    a.Add(nullptr);
+    a.Add(new Tracked(&log, 2, &a));
+    a.Clear();
+    EXPECT_EQ(a.Count(), 0);
+    a.Add(new Tracked(&log, 3, &a));
+  }  // destruction clears again
+  EXPECT_EQ(log, (std::vector<int>{1, -100, 2, -100, 3, -100}));
+}
+
+TEST_F(ArraysTest, RemoveAtDeletesOnlyWhenOwning) {
+  std::vector<int> log;
+  PtrArray<Tracked> owning;
+  for (int i = 0; i < 3; ++i) owning.Add(new Tracked(&log, i));
+  owning.RemoveAt(1);
+  EXPECT_EQ(log, std::vector<int>{1});
+  ASSERT_EQ(owning.Count(), 2);
+  EXPECT_EQ(owning.At(1)->id, 2);
+
+  Tracked kept(&log, 9);
+  {
+    PtrArray<Tracked> borrowing(false);
+    borrowing.Add(&kept);
+    borrowing.Add(&kept);
+    borrowing.RemoveAt(0);
+    borrowing.Clear();
+    borrowing.Add(&kept);
+  }
+  KeyedArray<Tracked> keyed(false);
+  keyed.InsertSorted(&kept, 3);
+  keyed.Clear();
+  EXPECT_EQ(log, std::vector<int>{1});
+}
+
+TEST_F(ArraysTest, KeyedArrayOrdersByKeyAndOwnsItsItems) {
+  std::vector<int> log;
+  {
+    KeyedArray<Tracked> k;
+    k.InsertSorted(new Tracked(&log, 30), 30);
+    k.InsertSorted(new Tracked(&log, 10), 10);
+    k.InsertSorted(new Tracked(&log, 20), 20);
+    k.InsertSorted(new Tracked(&log, 11), 10);
+    std::vector<int> ids;
+    for (int i = 0; i < k.Count(); ++i) ids.push_back(k.At(i)->id);
+    EXPECT_EQ(ids, (std::vector<int>{10, 11, 20, 30}));
+  }
+  EXPECT_EQ(log, (std::vector<int>{10, 11, 20, 30}));
+}
+
+}  // namespace
