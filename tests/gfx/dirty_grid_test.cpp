@@ -57,6 +57,9 @@ TEST_F(DirtyGridTest, MarkTakesTheCellsTouchedIncludingTheExclusiveEdges) {
       {{-5, -5, 5, 5}, 0, 0, 0x1},               // clipped at the top left
       {{315, 315, 400, 400}, 31, 31, 1u << 31},  // clipped at the bottom right
       {{0, 0, 320, 320}, 0, 31, 0xFFFFFFFFu},
+      {{319, 0, 320, 10}, 0, 1, 1u << 31},       // only the last column
+      {{0, 319, 10, 320}, 31, 31, 0x3},          // only the last row
+      {{319, 319, 320, 320}, 31, 31, 1u << 31},
       {{400, 400, 500, 500}, -1, -1, 0},         // outside: nothing
       {{-50, -50, -10, -10}, -1, -1, 0},
       {{20, 20, 20, 40}, -1, -1, 0},             // empty
