@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "tools/data_builder/bmp_bytes.h"
+#include "tools/bmp/bmp_writer.h"
 #include "tools/data_builder/build_error.h"
 
 namespace databuild {
@@ -37,20 +37,25 @@ std::vector<uint8_t> EncodeBmp(const Image& image, int depth, const std::string&
       if (AlphaOf(c) != 255)
         throw BuildError(where + ": transparent pixels need depth 32 (use the key colour for holes)");
   }
-  BmpPixels px;
-  px.width = image.width;
-  px.height = image.height;
-  px.depth = depth;
+  bmp::Raw raw;
+  raw.width = image.width;
+  raw.height = image.height;
+  raw.bitsPerPixel = depth;
+  raw.values.reserve(image.argb.size());
   if (depth <= 8) {
-    px.palette = MakePalette(image, depth, where, palette);
-    std::map<uint32_t, uint8_t> index;
-    for (size_t i = 0; i < px.palette.size(); ++i) index[px.palette[i]] = uint8_t(i);
-    px.indices.reserve(image.argb.size());
-    for (uint32_t c : image.argb) px.indices.push_back(index[c | 0xFF000000u]);
+    const std::vector<uint32_t> colours = MakePalette(image, depth, where, palette);
+    std::map<uint32_t, uint32_t> index;
+    for (size_t i = 0; i < colours.size(); ++i) {
+      index[colours[i]] = uint32_t(i);
+      raw.palette.push_back(colours[i] & 0xFFFFFFu);
+    }
+    raw.colorsUsed = uint32_t(colours.size());
+    for (uint32_t c : image.argb) raw.values.push_back(index[c | 0xFF000000u]);
   } else {
-    px.argb = image.argb;
+    for (uint32_t c : image.argb)
+      raw.values.push_back(depth == 16 ? bmp::ToX1R5G5B5(c & 0xFFFFFFu) : depth == 24 ? (c & 0xFFFFFFu) : c);
   }
-  return WriteBmpBytes(px);
+  return bmp::Write(raw);
 }
 
 uint16_t EngineRgb565(uint32_t c, int depth) {

@@ -1,7 +1,7 @@
-// The one door from a builder picture to BMP bytes, so that the encoder behind
-// it can be exchanged without touching the sources. Depths 4 and 8 get a palette
-// of exactly the picture's colours (an error when they do not fit); depths
-// below 32 require opaque pixels; 32 keeps the alpha byte.
+// From a builder picture to BMP bytes through the shared BMP writer. Depths 4
+// and 8 get a palette of exactly the picture's colours, in the order the
+// source asks for (an error when they do not fit); depths below 32 require
+// opaque pixels; 32 keeps the alpha byte.
 #pragma once
 
 #include <cstdint>

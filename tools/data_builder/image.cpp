@@ -39,7 +39,7 @@ uint32_t WithAlpha(uint32_t c, uint32_t a) {
 
 void Image::Blend(int x, int y, uint32_t c) {
   if (!Contains(x, y)) return;
-  uint32_t& d = argb[size_t(y) * size_t(width) + size_t(x)];
+  uint32_t& d = At(x, y);
   d = BlendOver(d, c);
 }
 

@@ -1,36 +1,31 @@
-// The builder's picture in memory: 8-bit-per-channel ARGB pixels (0xAARRGGBB),
-// row after row, top row first. Every source kind draws into one of these and
-// the BMP encoder turns it into the file's depth. Drawing composites "source
-// over" with integer arithmetic only, so the same source gives the same bytes
-// on every machine.
+// The builder's picture in memory: the shared BMP writer's picture (0xAARRGGBB,
+// row after row, top row first) with the drawing the sources need. Every
+// source kind draws into one of these and the encoder writes it at the file's
+// depth. Drawing composites "source over" with integer arithmetic only, so the
+// same source gives the same bytes on every machine.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "tools/bmp/bmp_writer.h"
+
 namespace databuild {
 
-struct Image {
-  int width = 0;
-  int height = 0;
-  std::vector<uint32_t> argb;
-
-  Image() = default;
-  Image(int w, int h, uint32_t fill) : width(w), height(h), argb(size_t(w) * size_t(h), fill) {}
+struct Image : bmp::Image {
+  using bmp::Image::Image;
+  Image(int w, int h, uint32_t fill) : bmp::Image(w, h, fill) {}
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < width && y < height; }
-  uint32_t At(int x, int y) const { return argb[size_t(y) * size_t(width) + size_t(x)]; }
+  using bmp::Image::At;
   void Set(int x, int y, uint32_t c) {
-    if (Contains(x, y)) argb[size_t(y) * size_t(width) + size_t(x)] = c;
+    if (Contains(x, y)) At(x, y) = c;
   }
   // Source-over; pixels outside the picture are ignored.
   void Blend(int x, int y, uint32_t c);
 };
 
 inline uint32_t AlphaOf(uint32_t c) { return c >> 24; }
-inline uint32_t Argb(uint32_t a, uint32_t r, uint32_t g, uint32_t b) {
-  return (a << 24) | (r << 16) | (g << 8) | b;
-}
 uint32_t BlendOver(uint32_t dst, uint32_t src);
 // Channel-wise mix: t = 0 gives a, t = den gives b.
 uint32_t Mix(uint32_t a, uint32_t b, int t, int den);
