@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <map>
-#include <set>
 #include <sstream>
 
 #include "tools/data_builder/archive_rules.h"
@@ -124,8 +123,8 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
 }
 
 void CheckReferences(const std::vector<Member>& members) {
-  std::set<std::string> names;
-  for (const Member& m : members) names.insert(FoldedName(m.name));
+  std::map<std::string, const Member*> names;
+  for (const Member& m : members) names[FoldedName(m.name)] = &m;
   for (const Member& m : members) {
     const std::string ext = Extension(m.name);
     std::vector<std::string> keys;
@@ -135,8 +134,10 @@ void CheckReferences(const std::vector<Member>& members) {
     for (const std::string& key : keys) {
       const std::string ref = QuotedValue(text, key);
       if (ref.empty()) throw BuildError(m.source + ": no " + key + " = \"...\" line");
-      if (!names.count(FoldedName(ref)))
+      auto it = names.find(FoldedName(ref));
+      if (it == names.end())
         throw BuildError(m.source + ": " + key + " names '" + ref + "', which is not in the archive");
+      if (key == "Chars") CheckCharsFile(std::string(it->second->bytes.begin(), it->second->bytes.end()), ref);
     }
   }
 }

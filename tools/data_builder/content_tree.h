@@ -30,7 +30,8 @@ std::vector<Member> CollectMembers(const std::filesystem::path& dataDir);
 // 8192 characters. Throws BuildError naming `where`.
 void LintTextData(const std::string& text, const std::string& where);
 
-// Every file name a .spr (bmp) or .fnt (Chars, Sprite) gives must be a member.
+// Every file name a .spr (bmp) or .fnt (Chars, Sprite) gives must be a member,
+// and a font's Chars file must pass CheckCharsFile.
 void CheckReferences(const std::vector<Member>& members);
 
 }  // namespace databuild
