@@ -73,22 +73,22 @@ bool InEllipse(int x, int y, int cx, int cy, int rx, int ry) {
   return dx * dx * ry * ry + dy * dy * rx * rx <= int64_t(4) * rx * rx * ry * ry;
 }
 
-void OpEllipse(Canvas& c, const RecipeReader& r) {
-  r.ExpectCount(5, 5);
-  const int cx = r.Int(0), cy = r.Int(1), rx = r.Int(2), ry = r.Int(3);
-  const uint32_t col = r.Colour(4);
+// The pixels of an ellipse less those of an inner one (none when hx is 0).
+void FillEllipse(Image& img, int cx, int cy, int rx, int ry, int hx, int hy, uint32_t col) {
   for (int y = cy - ry - 1; y <= cy + ry; ++y)
     for (int x = cx - rx - 1; x <= cx + rx; ++x)
-      if (InEllipse(x, y, cx, cy, rx, ry)) c.img.Blend(x, y, col);
+      if (InEllipse(x, y, cx, cy, rx, ry) && !InEllipse(x, y, cx, cy, hx, hy)) img.Blend(x, y, col);
+}
+
+void OpEllipse(Canvas& c, const RecipeReader& r) {
+  r.ExpectCount(5, 5);
+  FillEllipse(c.img, r.Int(0), r.Int(1), r.Int(2), r.Int(3), 0, 0, r.Colour(4));
 }
 
 void OpRing(Canvas& c, const RecipeReader& r) {
   r.ExpectCount(5, 5);
-  const int cx = r.Int(0), cy = r.Int(1), rad = r.Int(2), t = r.Int(3);
-  const uint32_t col = r.Colour(4);
-  for (int y = cy - rad - 1; y <= cy + rad; ++y)
-    for (int x = cx - rad - 1; x <= cx + rad; ++x)
-      if (InEllipse(x, y, cx, cy, rad, rad) && !InEllipse(x, y, cx, cy, rad - t, rad - t)) c.img.Blend(x, y, col);
+  const int rad = r.Int(2), t = r.Int(3);
+  FillEllipse(c.img, r.Int(0), r.Int(1), rad, rad, rad - t, rad - t, r.Colour(4));
 }
 
 int64_t ISqrt(int64_t v) {
