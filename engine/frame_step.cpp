@@ -27,11 +27,6 @@ uint32_t gStepCounter = 0;
 bool gFrameInProgress = false;
 
 constexpr int32_t kMaxLag = 600;
-constexpr uint32_t kPenEvent = 0x10000;
-constexpr uint32_t kKeyEvent = 0x20000;
-constexpr uint32_t kRedrawEvent = 0x40000;
-constexpr uint32_t kKeyPressedBit = 0x8000;
-constexpr uint32_t kKeyCodeMask = 0x7FFF;
 constexpr uint32_t kFirstRequest = 0x10000;
 
 int32_t Lag(uint32_t now, uint32_t due) { return static_cast<int32_t>(now - due); }
@@ -94,8 +89,8 @@ void DeliverPen(uint32_t event, uint32_t point) {
 
 void DeliverKey(uint32_t event) {
   Application* app = gCurrentApp;
-  const int32_t code = int32_t(event & kKeyCodeMask);
-  const int32_t pressed = (event & kKeyPressedBit) ? 1 : 2;
+  const int32_t code = int32_t(event & kEventKeyCodeMask);
+  const int32_t pressed = (event & kEventKeyPressed) ? 1 : 2;
   const KeyIndex key = KeyIndexFor(uint32_t(code), CurrentDisplay(app->Surface()));
   if (key == kKeyNone) return;
   app->SetKeyHeld(pressed, key, code);
@@ -138,11 +133,11 @@ void HostEvent() {
   if (gCurrentApp == nullptr) return;
   uint32_t* words = HostBlockWords();
   const uint32_t event = words[kHostWordEvent];
-  if (event & kPenEvent) {
+  if (event & kEventPen) {
     DeliverPen(event, words[kHostWordPoint]);
-  } else if (event & kKeyEvent) {
+  } else if (event & kEventKey) {
     DeliverKey(event);
-  } else if (event & kRedrawEvent) {
+  } else if (event & kEventRedraw) {
     DeliverRedraw();
   }
   if (words[kHostWordCommand] > kFirstRequest) return;
