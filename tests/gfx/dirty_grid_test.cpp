@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "gfx/rect_list.h"
+#include "tests/gfx/rect_compare.h"
 #include "tests/support/module_fixture.h"
 
-bool operator==(const Rect& a, const Rect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-void PrintTo(const Rect& r, std::ostream* os) {
-  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
 
 namespace {
 
