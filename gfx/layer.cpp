@@ -73,14 +73,21 @@ void Layer::Resort(Sprite* sprite, int32_t z) {
   sprites_.Insert(sprite, DepthKey(z));
 }
 
-void Layer::AddSprite(Sprite* sprite, int32_t px, int32_t py, int32_t pz, int32_t frame,
-                      uint32_t setMask, uint32_t clearMask) {
+void Layer::Adopt(Sprite* sprite, int32_t px, int32_t py, int32_t pz, int32_t frame,
+                  uint32_t setMask, uint32_t clearMask) {
   sprite->x = px;
   sprite->y = py;
   sprite->z = pz;
   if (frame != 0) sprite->SetFrame(frame);
   sprite->flags = (sprite->flags | setMask) & ~clearMask;
   Insert(sprite);
+}
+
+void Layer::AddSprite(Sprite* sprite, int32_t px, int32_t py, int32_t pz, int32_t frame,
+                      uint32_t setMask, uint32_t clearMask) {
+  // A sprite lives in one list at a time: two would both delete it.
+  if (sprite->layer != nullptr) sprite->layer->RemoveSprite(sprite);
+  Adopt(sprite, px, py, pz, frame, setMask, clearMask);
   InvalidateSprite(sprite);
 }
 
@@ -88,13 +95,8 @@ Sprite* Layer::AddSpriteFromFile(const char* sprName, int32_t px, int32_t py, in
                                  int32_t frame, uint32_t setMask, uint32_t clearMask) {
   Sprite* sprite = new Sprite();
   sprite->Load(sprName, true);
-  sprite->x = px;
-  sprite->y = py;
-  sprite->z = pz;
   sprite->dirty = 1;
-  if (frame != 0) sprite->SetFrame(frame);
-  sprite->flags = (sprite->flags | setMask) & ~clearMask;
-  Insert(sprite);
+  Adopt(sprite, px, py, pz, frame, setMask, clearMask);
   return sprite;
 }
 
@@ -113,13 +115,8 @@ Sprite* Layer::AddBitmapSprite(const char* bmpName, int32_t px, int32_t py, int3
 Sprite* Layer::AddSpriteClone(const Sprite* source, int32_t px, int32_t py, int32_t pz,
                               int32_t frame, uint32_t setMask, uint32_t clearMask) {
   Sprite* sprite = new Sprite(*source);
-  sprite->x = px;
-  sprite->y = py;
-  sprite->z = pz;
   sprite->dirty = 1;
-  if (frame != 0) sprite->SetFrame(frame);
-  sprite->flags = (sprite->flags | setMask) & ~clearMask;
-  Insert(sprite);
+  Adopt(sprite, px, py, pz, frame, setMask, clearMask);
   return sprite;
 }
 

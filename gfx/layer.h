@@ -28,7 +28,8 @@ class Layer : public Drawable {
   void CollectDirty() override;
 
   // Building and emptying. frame 0 keeps the sprite's frame, -1 picks one at
-  // random; the masks are ORed in and then cleared.
+  // random; the masks are ORed in and then cleared. A sprite still in a
+  // layer (this one too) is taken out of it first.
   void AddSprite(Sprite* sprite, int32_t x, int32_t y, int32_t z, int32_t frame,
                  uint32_t setMask, uint32_t clearMask);
   // These three create the sprite; it is reported at the next collection.
@@ -73,6 +74,9 @@ class Layer : public Drawable {
 
  private:
   void Insert(Sprite* sprite);
+  // Position, frame and masks as AddSprite takes them, then into the list.
+  void Adopt(Sprite* sprite, int32_t x, int32_t y, int32_t z, int32_t frame, uint32_t setMask,
+             uint32_t clearMask);
   // Out of the list, not deleted; false when the sprite is not in it.
   bool Unlist(Sprite* sprite);
   void DeleteDetached(Sprite* sprite);

@@ -180,6 +180,13 @@ TEST_F(LayerTest, AddSpriteKeepsOrPicksTheFrameAndAppliesTheMasks) {
   layer_->SetSpriteFrame(s, -1);
   EXPECT_GE(s->frame, 0);
   EXPECT_LT(s->frame, 4);
+  Layer* other = new Layer();
+  view_->AddDrawable(other, 1);
+  other->AddSprite(s, 0, 0, 0, 0, 0, 0);  // moves: it never sits in two lists
+  layer_->AddSprite(s, 0, 0, 0, 0, 0, 0);
+  layer_->AddSprite(s, 0, 0, 0, 0, 0, 0);
+  EXPECT_EQ(other->Count(), 0);
+  EXPECT_EQ(layer_->Count(), 1);
 }
 
 TEST_F(LayerTest, LayerAlphaReachesOnlyAutoSpritesAndStaysInRange) {

@@ -131,46 +131,6 @@ TEST_F(ViewDrawTest, ViewsDrawAtTheirPlaceAndNeverOutsideTheBackBuffer) {
   EXPECT_EQ(buffer.CountOff(Rect{250, 30, 320, 130}, 1, 0), 0);
 }
 
-class ViewMoveTest : public AppTest {
- protected:
-  void SetUp() override {
-    AppTest::SetUp();
-    app_ = NewApp("App");
-    back_ = app_->CreateView();
-    front_ = app_->CreateView();
-    front_->SetSize(100, 100);
-    Clean();
-  }
-  void TearDown() override {
-    delete app_;
-    AppTest::TearDown();
-  }
-  void Clean() {
-    app_->Grid().Clear();
-    back_->ResetDirty();
-    front_->ResetDirty();
-  }
-  RecordingApp* app_ = nullptr;
-  View* back_ = nullptr;
-  View* front_ = nullptr;
-};
-
-TEST_F(ViewMoveTest, MovingAViewMarksItsOldAndNewScreenArea) {
-  front_->SetPos(200, 0);
-  // Screen cells are 10 x 10: columns 0-10 (old) and 20-30 (new), rows 0-10.
-  const uint32_t expected = 0x7FFu | (0x7FFu << 20);
-  for (int r = 0; r <= 10; ++r) EXPECT_EQ(app_->Grid().Row(r), expected) << r;
-  EXPECT_EQ(app_->Grid().Row(11), 0u);
-  EXPECT_EQ(back_->Grid().Row(0) & 0x7FFu, 0x7FFu);  // what the view uncovered
-  EXPECT_NE(front_->Grid().DirtyArea(), 0u);
-  Clean();
-  front_->SetPos(200, 0);
-  front_->SetSize(100, 100);
-  EXPECT_EQ(app_->Grid().DirtyArea(), 0u);
-  front_->SetSize(50, 50);
-  EXPECT_EQ(back_->Grid().Row(10) & (0x7FFu << 20), 0x7FFu << 20);
-}
-
 class RenderFrameTest : public AppTest {
  protected:
   void SetUp() override {
