@@ -24,8 +24,8 @@ constexpr uint64_t kTitleNoticeUs = 3000000;
 // the time of day so that every run seeds the game differently.
 uint32_t ClockStartMs() {
   const auto since = std::chrono::system_clock::now().time_since_epoch();
-  const uint64_t ms = uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(since).count());
-  return uint32_t(ms % 86400000u) + 100000u;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(since).count();
+  return uint32_t(uint64_t(ms) % 86400000u) + 100000u;
 }
 
 host::LauncherOptions WithRoomyStack(host::LauncherOptions o) {
@@ -46,23 +46,26 @@ DesktopApp::DesktopApp(const DesktopOptions& options)
               options.launcher.options.rotated),
       pacer_(options.framesPerSecond) {}
 
-DesktopApp::~DesktopApp() {
-  feed_.reset();
-  launcher_.reset();
-  if (sdlReady_) SDL_Quit();
-}
-
 uint64_t DesktopApp::NowUs() const {
   const auto t = std::chrono::steady_clock::now().time_since_epoch();
   return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(t).count());
 }
 
-bool DesktopApp::Start() {
+bool DesktopApp::Start() { return OpenWindow() && StartModule(); }
+
+bool DesktopApp::OpenWindow() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_GAMECONTROLLER) != 0) {
     fprintf(stderr, "varnolt: no window: %s\n", SDL_GetError());
     return false;
   }
-  sdlReady_ = true;
+  sdl_.ready = true;
+  // SDL falls back to drawing nowhere when there is no display; a player
+  // would see nothing, so only take that when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver();
+  if ((driver == "offscreen" || driver == "dummy") && getenv("SDL_VIDEODRIVER") == nullptr) {
+    fprintf(stderr, "varnolt: no display to open a window on (DISPLAY is not set)\n");
+    return false;
+  }
   SDL_StopTextInput();  // keys only; no input-method popups
 
   const host::LauncherOptions& lo = options_.launcher.options;
@@ -77,7 +80,11 @@ bool DesktopApp::Start() {
     fprintf(stderr, "varnolt: no window: %s\n", error.c_str());
     return false;
   }
+  return true;
+}
 
+bool DesktopApp::StartModule() {
+  const host::LauncherOptions& lo = options_.launcher.options;
   launcher_ = std::make_unique<host::Launcher>(WithRoomyStack(lo), clock_);
   launcher_->SetHaltHandler(
       [this](int code, const char* l1, const char* l2) { Halt(code, l1, l2); });

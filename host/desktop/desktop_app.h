@@ -29,13 +29,14 @@ class DesktopApp {
   explicit DesktopApp(const DesktopOptions& options);
   DesktopApp(const DesktopApp&) = delete;
   DesktopApp& operator=(const DesktopApp&) = delete;
-  ~DesktopApp();
 
   // Runs until the window is closed or the game ends; the exit status.
   int Run();
 
  private:
   bool Start();
+  bool OpenWindow();
+  bool StartModule();
   void WaitForInput();
   void Handle(const SDL_Event& e, std::vector<LauncherInput>* inputs);
   void HandleWindowEvent(const SDL_WindowEvent& w, std::vector<LauncherInput>* inputs);
@@ -48,6 +49,15 @@ class DesktopApp {
   [[noreturn]] void Halt(int code, const char* line1, const char* line2);
   uint64_t NowUs() const;
 
+  // Declared first so that SDL closes after every SDL object below is gone.
+  struct SdlSession {
+    bool ready = false;
+    ~SdlSession() {
+      if (ready) SDL_Quit();
+    }
+  };
+
+  SdlSession sdl_;
   DesktopOptions options_;
   host::DisplayLayout layout_;
   host::SteadyClock clock_;
@@ -61,7 +71,6 @@ class DesktopApp {
   std::unique_ptr<AudioFeed> feed_;
   uint64_t lastShownUs_ = 0;
   uint64_t titleResetUs_ = 0;
-  bool sdlReady_ = false;
   bool quit_ = false;
 };
 

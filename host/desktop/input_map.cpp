@@ -44,10 +44,13 @@ const std::vector<KeyBinding>& KeyTable() {
       {SDLK_RIGHT, Direction::kRight, 0, nullptr},
       {SDLK_RETURN, Direction::kNone, kCodeSelect, "Enter        select (the centre key)"},
       {SDLK_KP_ENTER, Direction::kNone, kCodeSelect, nullptr},
-      {SDLK_SPACE, Direction::kNone, kCodeAction, "Space        action; a screen's first shortcut button"},
-      {SDLK_i, Direction::kNone, kCodeInventory, "I            inventory; a screen's second shortcut button"},
+      {SDLK_SPACE, Direction::kNone, kCodeAction,
+       "Space        action; a screen's first shortcut button"},
+      {SDLK_i, Direction::kNone, kCodeInventory,
+       "I            inventory; a screen's second shortcut button"},
       {SDLK_m, Direction::kNone, kCodeMap, "M            map overview"},
-      {SDLK_ESCAPE, Direction::kNone, kCodeMenu, "Escape       menu; leaves the settings and about pages"},
+      {SDLK_ESCAPE, Direction::kNone, kCodeMenu,
+       "Escape       menu; leaves the settings and about pages"},
   };
   return table;
 }
