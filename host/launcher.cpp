@@ -38,7 +38,7 @@ void Launcher::FillGlobals() {
   SetGlobalU32(eg::kScreenHeight, options_.screenHeight);
   SetGlobalU32(eg::kStepX, 2);
   SetGlobalU32(eg::kStepY, options_.screenWidth * 2);
-  SetGlobalU32(eg::kRotation, 0);
+  SetGlobalU32(eg::kRotation, options_.rotated ? 1 : 0);
 
   const uint32_t display = arena_.Alloc(32);
   arena_.Ptr(display)[eg::kDisplayModeByte] = uint8_t(options_.displayMode);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "engine/launcher_abi.h"
@@ -22,7 +23,9 @@ struct LauncherOptions {
   char displayMode = 'P';
   uint32_t screenWidth = 320;
   uint32_t screenHeight = 320;
+  bool rotated = false;  // the rotation flag at 10612, for displays that turn the picture
   uint32_t soundMode = 0;
+  std::string saveDir;  // where the file pool is kept; empty: not kept
 };
 
 // Tokens stored at 10628 / 10632 in place of the 68K routine addresses.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/headless_runner.h"
+#include "host/launcher_flags.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (help) {
-    fputs(host::kRunUsage, stdout);
+    printf("%s%s", host::kRunUsage, host::LauncherFlagsHelp());
     return 0;
   }
   if (options.selfCheck) return SelfCheck(options);
