@@ -19,9 +19,18 @@ constexpr uint32_t kCentralSignature = 0x02014B50u;  // "PK\1\2"
 // Deflate cannot expand by more than this; a member claiming more is broken.
 constexpr uint64_t kMaxInflateRatio = 1032;
 
+// A signature is an end record only when the record and its comment fit in
+// the file; so a comment that happens to hold the signature is passed over.
+bool IsEndRecord(VfsFile* file, uint32_t at, uint32_t size) {
+  uint8_t record[kEndRecordBytes];
+  if (uint64_t(at) + kEndRecordBytes > size || !VfsReadAt(file, at, record, kEndRecordBytes)) {
+    return false;
+  }
+  return uint64_t(at) + kEndRecordBytes + ZipLE16(record + 20) <= size;
+}
+
 // Scans windows of 1024 bytes (plus 4 of overlap) from the end backwards,
-// each from its end. A signature too close to the end for a whole record is
-// no end record.
+// each from its end.
 bool FindEndRecord(VfsFile* file, uint32_t size, uint32_t* found) {
   if (size < kEndRecordBytes) return false;
   const uint32_t reach = kMaxCommentBytes + kEndRecordBytes;
@@ -33,7 +42,7 @@ bool FindEndRecord(VfsFile* file, uint32_t size, uint32_t* found) {
     if (!VfsReadAt(file, start, window, readEnd - start)) return false;
     for (uint32_t i = readEnd - start; i >= 4; --i) {
       const uint32_t at = start + i - 4;
-      if (ZipLE32(window + i - 4) == kEndSignature && at + kEndRecordBytes <= size) {
+      if (ZipLE32(window + i - 4) == kEndSignature && IsEndRecord(file, at, size)) {
         *found = at;
         return true;
       }
