@@ -36,8 +36,8 @@ void RwPool::LoadEntry(RwPoolEntry entry) {
   memcpy(buffer, record.Content(), size);
   char name[kPoolNameBytes];
   memcpy(name, record.RawName(), kPoolNameBytes);
-  name[kPoolNameBytes - 1] = 0;
-  entry.SetName(name[0] ? name : entry.RawName());
+  name[kPoolNameBytes - 1] = 0;  // the record may fill all 32 bytes
+  if (name[0] != 0) entry.SetName(name);
   entry.SetSize(size);
   entry.SetCapacity(size);
   entry.SetBuffer(HostAddr(buffer));

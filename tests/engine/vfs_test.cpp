@@ -272,9 +272,9 @@ TEST_F(PoolCommandsTest, LoadTerminatesA32ByteRecordName) {
   EXPECT_EQ(ReadPool(std::string(31, 'q')), "data");
 }
 
+// The record below has no name of its own: the entry keeps its name.
 TEST_F(PoolCommandsTest, LoadRefusesARecordLargerThanAnyPoolFile) {
   const uint32_t record = launcher_->arena().Alloc(PoolRecord::kContent);
-  PoolRecord(launcher_->arena().Ptr(record)).SetName("huge");
   PoolRecord(launcher_->arena().Ptr(record)).SetSize(0xFFFFFFF0u);
   Entry(0).SetName("huge");
   Entry(0).SetRecord(record);
