@@ -28,7 +28,8 @@ const std::string& Source() {
 
 void BM_ZipArchiveInflate(benchmark::State& state) {
   TempDir dir;
-  const std::vector<uint8_t> zip = testzip::ZipBuilder().Deflated("Story/story.pkg", Source()).Build();
+  const std::vector<uint8_t> zip =
+      testzip::ZipBuilder().Deflated("Story/story.pkg", Source()).Build();
   host::VirtualClock clock;
   host::LauncherOptions options;
   options.dataPath = dir.Write("data.zip", zip);

@@ -17,7 +17,8 @@ void RecordReader::Ensure(uint32_t n) {
   if (position_ + n < size_) return;
   const uint32_t tail = size_ - position_;
   memmove(buffer_, buffer_ + position_, tail);
-  const uint32_t got = gFileSystem != nullptr ? gFileSystem->Read(handle_, buffer_ + tail, position_) : 0;
+  const uint32_t got =
+      gFileSystem != nullptr ? gFileSystem->Read(handle_, buffer_ + tail, position_) : 0;
   memset(buffer_ + tail + got, 0, position_ - got);  // past the end reads as 0
   position_ = 0;
 }

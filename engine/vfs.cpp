@@ -55,7 +55,9 @@ uint32_t WantedBytes(uint32_t itemSize, uint32_t count, uint32_t position, uint3
 }
 
 // Null when the launcher produced no answer.
-const uint8_t* AnswerBytes() { return static_cast<const uint8_t*>(HostPtr(GlobalU32(eg::kRoutineAnswer))); }
+const uint8_t* AnswerBytes() {
+  return static_cast<const uint8_t*>(HostPtr(GlobalU32(eg::kRoutineAnswer)));
+}
 
 void SetRequest(uint32_t offset, uint32_t count, uint32_t handle) {
   SetGlobalBE32(eg::kRequestOffsetBE, offset);
@@ -72,7 +74,8 @@ const uint8_t* HostReadArchive(ArchiveDescriptor archive, uint32_t offset, uint3
   return AnswerBytes();
 }
 
-const uint8_t* HostReadChunk(ArchiveDescriptor archive, uint32_t page, uint32_t offset, uint32_t k) {
+const uint8_t* HostReadChunk(ArchiveDescriptor archive, uint32_t page, uint32_t offset,
+                             uint32_t k) {
   SetRequest(offset, k, archive.ChunkHandle(page));
   HostCallService(1);
   return AnswerBytes();

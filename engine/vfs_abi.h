@@ -50,7 +50,9 @@ class ArchiveDescriptor {
   void SetSize(uint32_t v) { StoreLE32(p_ + kSize, v); }
   void SetHandle(uint32_t v) { StoreLE32(p_ + kHandle, v); }
   void SetChunked(bool v) { StoreLE32(p_ + kChunked, v ? 1 : 0); }
-  void SetResidentPage(uint32_t page, uint32_t addr) { StoreLE32(p_ + kResident + 4 * page, addr); }
+  void SetResidentPage(uint32_t page, uint32_t addr) {
+    StoreLE32(p_ + kResident + 4 * page, addr);
+  }
   void SetChunkHandle(uint32_t page, uint32_t h) { StoreLE32(p_ + kChunkHandles + 4 * page, h); }
 
  private:
@@ -58,7 +60,8 @@ class ArchiveDescriptor {
 };
 
 static_assert(ArchiveDescriptor::kBytes == eg::kArchiveDescriptorSize);
-static_assert(ArchiveDescriptor::kChunkHandles == ArchiveDescriptor::kResident + 4 * kArchiveMaxPages);
+static_assert(ArchiveDescriptor::kChunkHandles ==
+              ArchiveDescriptor::kResident + 4 * kArchiveMaxPages);
 static_assert(ArchiveDescriptor::kBytes == ArchiveDescriptor::kChunkHandles + 4 * kArchiveMaxPages);
 
 class RwPoolEntry {

@@ -5,9 +5,8 @@
 // the next header's signature; hence the order.
 #include "engine/zip_archive.h"
 
-#include <cstring>
-
 #include "engine/heap.h"
+#include "engine/string_util.h"
 #include "engine/vfs.h"
 
 namespace {
@@ -58,15 +57,6 @@ bool SaneMember(const ZipMember& m, uint32_t archiveSize) {
   return m.uncompressedSize <= kMaxInflateRatio * (uint64_t(m.compressedSize) + 1);
 }
 
-bool SameNameIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-    if (x == 0) return true;
-  }
-}
 }  // namespace
 
 ZipArchive* ZipArchive::Open(const char* path) {
@@ -156,7 +146,7 @@ int ZipArchive::Locate(const char* name) {
   }
   wanted[n] = 0;
   for (uint32_t i = 0; i < entryCount_; ++i) {
-    if (SameNameIgnoringCase(index_[i].name, wanted)) {
+    if (EqualNoCase(index_[i].name, wanted)) {
       MakeCurrent(i);
       return kZipOk;
     }

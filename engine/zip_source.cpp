@@ -1,18 +1,9 @@
 #include "engine/zip_source.h"
 
-#include <cstring>
-
 #include "engine/heap.h"
+#include "engine/string_util.h"
 
 namespace {
-char* CopyOf(const char* text) {
-  if (text == nullptr) return nullptr;
-  const size_t n = strlen(text);
-  char* copy = static_cast<char*>(MemAlloc(n + 1));
-  memcpy(copy, text, n + 1);
-  return copy;
-}
-
 // Reads size bytes of the open member; false on an error or a short read.
 bool ReadWhole(ZipArchive* archive, uint8_t* dst, uint32_t size) {
   uint32_t done = 0;
@@ -25,7 +16,7 @@ bool ReadWhole(ZipArchive* archive, uint8_t* dst, uint32_t size) {
 }
 }  // namespace
 
-ZipSource::ZipSource(const char* path) : path_(CopyOf(path)) {}
+ZipSource::ZipSource(const char* path) : path_(DupString(path)) {}
 
 ZipSource::~ZipSource() {
   Unmount();

@@ -27,8 +27,8 @@ Launcher::Launcher(const LauncherOptions& options, Clock& clock)
   archives_ = std::make_unique<ArchiveStore>(arena_, globals_, options_.dataPath,
                                              options_.modulePath, options_.archivePaging);
   pool_ = std::make_unique<PoolStore>(arena_, globals_, options_.saveDir);
-  routines_[0] = [](Launcher& l) { l.archives().AnswerArchive(l.Globals()); };
-  routines_[1] = [](Launcher& l) { l.archives().AnswerChunk(l.Globals()); };
+  routines_[0] = [](Launcher& self) { self.archives().AnswerArchive(self.Globals()); };
+  routines_[1] = [](Launcher& self) { self.archives().AnswerChunk(self.Globals()); };
 }
 
 void Launcher::FillGlobals() {

@@ -132,7 +132,8 @@ TEST_F(FileSystemTest, OpenRecordsTheServingSourceAndABoundedName) {
 TEST_F(FileSystemTest, SavesGoOnlyToTheNativeSource) {
   StartFileSystem(ZipBuilder().Build());
   struct Case { int source; int result; };
-  const Case cases[] = {{FileSystem::kNativeSource, 0}, {FileSystem::kDataSource, 2}, {2, 2}, {-1, 2}};
+  const Case cases[] = {
+      {FileSystem::kNativeSource, 0}, {FileSystem::kDataSource, 2}, {2, 2}, {-1, 2}};
   for (const Case& c : cases) {
     const std::string name = "save" + std::to_string(c.source);
     EXPECT_EQ(gFileSystem->SaveFile(name.c_str(), "data", 4, c.source), c.result) << c.source;

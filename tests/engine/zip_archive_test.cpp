@@ -122,7 +122,8 @@ TEST_F(ZipArchiveTest, ArchiveCommentsBeforeTheEndAreSkipped) {
 }
 
 TEST_F(ZipArchiveTest, LocalExtraFieldsOfOtherLengthsDoNotShiftTheData) {
-  testzip::Member m{"gfx.ini", "[GFX]\nTiles=32\n", true, std::string(28, 'L'), std::string(12, 'C')};
+  const testzip::Member m{"gfx.ini", "[GFX]\nTiles=32\n", true, std::string(28, 'L'),
+                          std::string(12, 'C')};
   ASSERT_NE(OpenBytes(ZipBuilder().Add(m).Stored("next", "n").Build()), nullptr);
   EXPECT_EQ(Read("gfx.ini"), m.data);
   EXPECT_EQ(Read("next"), "n");
@@ -188,25 +189,33 @@ TEST_F(DamagedZipTest, EveryDamageFailsCleanly) {
       {"end record cut short", [](auto& z, auto&) { z.resize(z.size() - 3); }, false},
       {"second disk", [end](auto& z, auto&) { Poke16(z, end + 4, 1); }, false},
       {"entries differ", [end](auto& z, auto&) { Poke16(z, end + 8, 2); }, false},
-      {"more entries than headers", [end](auto& z, auto&) { Poke16(z, end + 8, 9); Poke16(z, end + 10, 9); }, false},
-      {"directory offset wraps", [end](auto& z, auto&) { Poke32(z, end + 16, 0xFFFFFFF0u); }, false},
+      {"more entries than headers",
+       [end](auto& z, auto&) { Poke16(z, end + 8, 9), Poke16(z, end + 10, 9); }, false},
+      {"directory offset wraps", [end](auto& z, auto&) { Poke32(z, end + 16, 0xFFFFFFF0u); },
+       false},
       {"directory too big", [end](auto& z, auto&) { Poke32(z, end + 12, 0x7FFFFFFFu); }, false},
       {"central signature", [c1](auto& z, auto&) { z[c1 + 2] = 9; }, false},
       {"name runs past directory", [c1](auto& z, auto&) { Poke16(z, c1 + 28, 0xFFFF); }, false},
       {"comment runs past directory", [c1](auto& z, auto&) { Poke16(z, c1 + 32, 2000); }, false},
-      {"compressed size past archive", [c0](auto& z, auto&) { Poke32(z, c0 + 20, 0x7FFFFFFFu); }, false},
-      {"size that wraps a buffer", [c0](auto& z, auto&) { Poke32(z, c0 + 24, 0xFFFFFFFEu); }, false},
-      {"local header past archive", [c1](auto& z, auto&) { Poke32(z, c1 + 42, 0xFFFFFF00u); }, false},
+      {"compressed size past archive",
+       [c0](auto& z, auto&) { Poke32(z, c0 + 20, 0x7FFFFFFFu); }, false},
+      {"size that wraps a buffer", [c0](auto& z, auto&) { Poke32(z, c0 + 24, 0xFFFFFFFEu); },
+       false},
+      {"local header past archive", [c1](auto& z, auto&) { Poke32(z, c1 + 42, 0xFFFFFF00u); },
+       false},
       {"local signature", [](auto& z, auto& b) { z[b.localOffsets[0] + 3] = 0; }, true},
-      {"local extra past archive", [](auto& z, auto& b) { Poke16(z, b.localOffsets[0] + 28, 0xFFFF); }, true},
-      {"deflate data garbled", [](auto& z, auto& b) {
+      {"local extra past archive",
+       [](auto& z, auto& b) { Poke16(z, b.localOffsets[0] + 28, 0xFFFF); }, true},
+      {"deflate data garbled",
+       [](auto& z, auto& b) {
          for (uint32_t i = 40; i < 400; ++i) z[b.localOffsets[0] + i] ^= 0x5A;
-       }, true},
+       },
+       true},
       {"stored data shorter than stated", [c1](auto& z, auto&) { Poke32(z, c1 + 20, 5); }, true},
-      {"deflated size larger than stream", [](auto& z, auto& b) {
-         Poke32(z, b.centralOffsets[2] + 24, 500);
-       }, true},
+      {"deflated size larger than stream",
+       [](auto& z, auto& b) { Poke32(z, b.centralOffsets[2] + 24, 500); }, true},
   };
+
   for (const Damage& d : damages) {
     std::vector<uint8_t> bytes = good_;
     d.apply(bytes, builder_);
