@@ -164,6 +164,8 @@ std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help
   }
   std::string error;
   if (!FinishLauncherFlags(&flags, &error)) return error;
+  // Runs are repeatable: the pool stays in memory unless a directory is named.
+  if (!flags.saveDirGiven) flags.options.saveDir.clear();
   options->launcher = flags.options;
   return "";
 }

@@ -1,5 +1,7 @@
 #include "host/launcher_flags.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -49,6 +51,16 @@ bool TakeSaveDir(const char* value, LauncherFlags* flags, std::string* error) {
   return true;
 }
 
+bool TakeData(const char* value, LauncherFlags* flags, std::string* error) {
+  if (*value == 0) {
+    *error = "--data needs an archive file";
+    return false;
+  }
+  flags->options.dataPath = value;
+  flags->dataGiven = true;
+  return true;
+}
+
 bool TakeDisplay(const char* value, LauncherFlags* flags, std::string* error) {
   if (strlen(value) != 1 || strchr(kDisplayModes, value[0]) == nullptr) {
     *error = "--display is one letter of P, H, L, Q, 6, S";
@@ -75,6 +87,7 @@ struct ValueFlag {
 const ValueFlag kValueFlags[] = {
     {"--heap", TakeHeap},
     {"--save-dir", TakeSaveDir},
+    {"--data", TakeData},
     {"--display", TakeDisplay},
     {"--screen", TakeScreen},
 };
@@ -127,6 +140,7 @@ bool FinishLauncherFlags(LauncherFlags* flags, std::string* error) {
   LauncherOptions& o = flags->options;
   if (!flags->screenGiven) DefaultScreen(o.displayMode, &o.screenWidth, &o.screenHeight);
   if (!flags->saveDirGiven) o.saveDir = DefaultSaveDir();
+  if (!flags->dataGiven) o.dataPath = DefaultDataPath();
   const DisplayLayout layout = LayoutDisplay(o.displayMode, o.screenWidth, o.screenHeight,
                                              o.rotated);
   if (layout.error != nullptr) {
@@ -134,6 +148,11 @@ bool FinishLauncherFlags(LauncherFlags* flags, std::string* error) {
     return false;
   }
   return true;
+}
+
+std::string DefaultDataPath() {
+  struct stat st;
+  return stat(VARNOLT_DEFAULT_DATA_ZIP, &st) == 0 ? VARNOLT_DEFAULT_DATA_ZIP : "";
 }
 
 std::string DefaultSaveDir() {
@@ -155,7 +174,8 @@ const char* LauncherFlagsHelp() {
          "                     the other way\n"
          "  --heap MB          engine heap in megabytes (default 16)\n"
          "  --save-dir DIR     where saved games are kept (default\n"
-         "                     $XDG_DATA_HOME/varnolt or ~/.local/share/varnolt)\n";
+         "                     $XDG_DATA_HOME/varnolt or ~/.local/share/varnolt)\n"
+         "  --data FILE        the game data archive (default: the build's data.zip)\n";
 }
 
 }  // namespace host

@@ -15,6 +15,7 @@ struct LauncherFlags {
   LauncherOptions options;
   bool screenGiven = false;
   bool saveDirGiven = false;
+  bool dataGiven = false;
 };
 
 enum class FlagResult { kNotMine, kTaken, kError };
@@ -27,6 +28,9 @@ FlagResult ParseLauncherFlag(int argc, char** argv, int* i, LauncherFlags* flags
 // Default screen for the mode and default save directory where not given;
 // false with `error` when the display cannot be used.
 bool FinishLauncherFlags(LauncherFlags* flags, std::string* error);
+
+// The build's data.zip when it exists, else empty (an archive with no members).
+std::string DefaultDataPath();
 
 // $XDG_DATA_HOME/varnolt, else $HOME/.local/share/varnolt, else ./varnolt-data.
 std::string DefaultSaveDir();

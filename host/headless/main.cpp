@@ -13,7 +13,8 @@ int Fail(const char* what) {
 }
 
 // Query, init over an empty archive, shutdown.
-int SelfCheck(const host::RunOptions& options) {
+int SelfCheck(host::RunOptions options) {
+  options.launcher.dataPath.clear();
   host::VirtualClock clock;
   host::Launcher launcher(options.launcher, clock);
   if (launcher.Send(kCmdQuery) != kCmdQuery) return Fail("query left a request");

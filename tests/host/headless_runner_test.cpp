@@ -99,6 +99,7 @@ TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
       {{"x", "--screenshot-every", "0", "d"}, "--screenshot-every needs N DIR"},
       {{"x", "--heap", "0"}, "--heap takes megabytes, 1 to 1024"},
       {{"x", "--whatever", "1"}, "unknown option --whatever"},
+      {{"x", "--data", ""}, "--data needs an archive file"},
   };
   for (const Case& c : cases) {
     host::RunOptions o;
@@ -110,8 +111,9 @@ TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
   host::RunOptions o;
   bool help = false;
   const char* argv[] = {"x", "--frames=12", "--display", "L", "--screen", "320x480",
-                        "--save-dir", "/tmp/v", "--help"};
-  EXPECT_EQ(host::ParseRunFlags(9, const_cast<char**>(argv), &o, &help), "");
+                        "--save-dir", "/tmp/v", "--data", "d.zip", "--help"};
+  EXPECT_EQ(host::ParseRunFlags(11, const_cast<char**>(argv), &o, &help), "");
+  EXPECT_EQ(o.launcher.dataPath, "d.zip");
   EXPECT_TRUE(help);
   EXPECT_EQ(o.frames, 12u);
   EXPECT_EQ(o.launcher.displayMode, 'L');
