@@ -1,6 +1,9 @@
 // The end of the program after an unrecoverable failure: a fixed screen in
-// the launcher's frame buffer naming the error, then control goes to the
-// launcher's halt hook. Never returns. Either message may be null.
+// the launcher's frame buffer (a grey panel with the title, the code, both
+// message lines and the support address, drawn with the debug font), then
+// control goes to the launcher's halt hook. Never returns. Either message
+// may be null. Codes: 1 fatal message, 2 out of memory, 3 file system,
+// 77 sound start, 9001 display mode.
 #pragma once
 
 [[noreturn]] void CriticalError(int code, const char* message1, const char* message2);
@@ -8,3 +11,7 @@
 // "Failed to open file:\n%s\nexiting application."
 [[noreturn]] void FailedToOpenFile(const char* name);
 [[noreturn]] void PureVirtualCalled();
+
+// Where the screen sends the player for help: the build's
+// VARNOLT_SUPPORT_CONTACT setting.
+const char* SupportContact();
