@@ -149,13 +149,12 @@ const char* IniFile::Intern(const char* name) {
 }
 
 IniSectionGroup* IniFile::AddGroup(const char* internedName) {
-  const uint32_t hash = internedName == nullptr ? 0 : IniFoldedHash(internedName);
-  IniSectionGroup* g = new IniSectionGroup(internedName, hash);
+  IniSectionGroup* g = new IniSectionGroup(internedName);
   sections_.Add(g);
   if (internedName == nullptr) {
     headless_ = g;
   } else {
-    groupIndex_.Insert(hash, g);
+    groupIndex_.Insert(IniFoldedHash(internedName), g);
   }
   return g;
 }

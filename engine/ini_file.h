@@ -70,7 +70,7 @@ class IniSection : public HeapObject {
 
 class IniSectionGroup : public HeapObject {
  public:
-  IniSectionGroup(const char* name, uint32_t foldedHash) : name_(name), hash_(foldedHash) {}
+  explicit IniSectionGroup(const char* name) : name_(name) {}
   const char* Name() const { return name_; }
   int OccurrenceCount() const { return occurrences_.Count(); }
   // Occurrence n, or null; occurrences are created in number order.
@@ -81,7 +81,6 @@ class IniSectionGroup : public HeapObject {
 
  private:
   const char* name_;  // interned, or null for the keys before any header
-  uint32_t hash_;
   PtrArray<IniSection> occurrences_;
 };
 
