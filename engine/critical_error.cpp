@@ -49,7 +49,7 @@ void CriticalError(int code, const char* message1, const char* message2) {
   }
 }
 
-void FatalError(const char* message) { CriticalError(1, message, nullptr); }
+void FatalError(const char* message) { CriticalError(kErrorFatal, message, nullptr); }
 
 void FailedToOpenFile(const char* name) {
   char text[320];

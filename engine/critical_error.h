@@ -2,9 +2,16 @@
 // the launcher's frame buffer (a grey panel with the title, the code, both
 // message lines and the support address, drawn with the debug font), then
 // control goes to the launcher's halt hook. Never returns. Either message
-// may be null. Codes: 1 fatal message, 2 out of memory, 3 file system,
-// 77 sound start, 9001 display mode.
+// may be null.
 #pragma once
+
+enum CriticalErrorCode : int {
+  kErrorFatal = 1,          // FatalError: a fatal message
+  kErrorOutOfMemory = 2,    // the heap is exhausted
+  kErrorFileSystem = 3,     // the file pool or an archive refused
+  kErrorSoundStart = 77,    // the sound kit did not start
+  kErrorDisplayMode = 9001, // a display mode without a layout
+};
 
 [[noreturn]] void CriticalError(int code, const char* message1, const char* message2);
 [[noreturn]] void FatalError(const char* message);

@@ -112,7 +112,7 @@ void IniFile::DefineSymbol(const char* name, int32_t value) {
   if (name != nullptr) symbols_.Add(new IniSymbol(name, value));
 }
 
-void IniFile::SetSymbolTable(IniSymbolEntry* table) {
+void IniFile::SetSymbolTable(IniSymbolTable table) {
   for (IniSymbolEntry* e = table; e != nullptr && e->name != nullptr; ++e) {
     if (e->hash == kIniHashUnset) e->hash = IniSymbolHash(e->name);
   }

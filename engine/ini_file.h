@@ -1,11 +1,8 @@
-// IniFile: the parser and store of every text data file (.ini, .spr, .fnt,
-// action and effect files). Sections may repeat; a key line fills the first
-// occurrence of its section that lacks the key, so repeated headers and
-// repeated keys both make occurrences 0, 1, 2, ... Values are integers,
-// strings or 16.16 numbers; symbol names come from the caller. Section and
-// key names compare without regard to ASCII case; a null section name
-// addresses the keys before the first header. Every getter takes a default.
-// The reader owns the object; parsed values never change after parsing.
+// IniFile: parser and store of every text data file (.ini, .spr, .fnt,
+// action and effect files): sections that repeat (a key line fills the first
+// occurrence lacking its key), typed value lists, the caller's symbols.
+// Names compare without regard to ASCII case; a null section holds the keys
+// before the first header. Getters take defaults; the reader owns the file.
 #pragma once
 
 #include <cstddef>
@@ -99,13 +96,15 @@ class IniSymbol : public HeapObject {
   uint32_t hash_;
 };
 
-// A caller's static symbol table, ended by an entry whose name is null.
-// Hashes start as kIniHashUnset and are filled in when first attached.
+// A caller's static symbol table: an array of entries ended by one whose
+// name is null. Hashes start as kIniHashUnset and are filled in when the
+// table is first attached, so the array must be writable.
 struct IniSymbolEntry {
   const char* name;
   int32_t value;
   uint32_t hash;
 };
+using IniSymbolTable = IniSymbolEntry*;
 constexpr uint32_t kIniHashUnset = 0xFFFFFFFFu;
 
 // h = h x 13 + c over the name's bytes, wrapping. Symbols compare by it alone.
@@ -131,7 +130,7 @@ class IniFile : public HeapObject {
 
   void DefineSymbol(const char* name, int32_t value);
   // Attach before Parse or Load; the table must outlive the parse.
-  void SetSymbolTable(IniSymbolEntry* table);
+  void SetSymbolTable(IniSymbolTable table);
   // Empties sections, symbols and names and detaches the table; the file
   // name stays.
   void Clear();
@@ -172,7 +171,7 @@ class IniFile : public HeapObject {
 
   PtrArray<IniSectionGroup> sections_;
   PtrArray<IniSymbol> symbols_;
-  IniSymbolEntry* symbolTable_ = nullptr;
+  IniSymbolTable symbolTable_ = nullptr;
   PtrArray<char> names_;
   char* fileName_ = nullptr;
   // Not part of the stored data: indexes over names_ and sections_.
