@@ -1,7 +1,7 @@
 // The read-only lookup tables behind the fixed-point functions, generated at
-// build time by engine/tools/fix_tables_gen.cpp. Sine: 16384 x sin(i/10
-// degrees). Square root: 256 x sqrt(i + 0.5). Arc cosine: whole degrees of
-// acos((i - 500) / 500). All truncated toward zero.
+// build time by tools/fix_tables. Sine: 16384 x sin(i/10 degrees). Square
+// root: 256 x sqrt(i + 0.5). Arc cosine: whole degrees of acos((i - 500) /
+// 500). All truncated toward zero.
 #pragma once
 
 #include <cstdint>

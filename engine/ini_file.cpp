@@ -40,7 +40,7 @@ void IniKey::AddValue(int position, uint8_t type, uint32_t number, char* text) {
 IniKey* IniSection::FindKey(const char* name, uint32_t foldedHash) const {
   for (int i = 0; i < keys_.Count(); ++i) {
     IniKey* k = keys_.At(i);
-    if (k->FoldedHash() == foldedHash && IniNamesEqual(k->Name(), name)) return k;
+    if (k->FoldedHash() == foldedHash && EqualNoCase(k->Name(), name)) return k;
   }
   return nullptr;
 }
@@ -77,7 +77,7 @@ bool SameExactName(const void* entry, const void* key) {
   return strcmp(static_cast<const char*>(entry), static_cast<const char*>(key)) == 0;
 }
 bool SameGroupName(const void* entry, const void* key) {
-  return IniNamesEqual(static_cast<const IniSectionGroup*>(entry)->Name(),
+  return EqualNoCase(static_cast<const IniSectionGroup*>(entry)->Name(),
                        static_cast<const char*>(key));
 }
 }  // namespace

@@ -23,15 +23,6 @@ uint32_t IniFoldedHash(const char* name) {
   return h;
 }
 
-bool IniNamesEqual(const char* a, const char* b) {
-  const uint8_t* x = reinterpret_cast<const uint8_t*>(a);
-  const uint8_t* y = reinterpret_cast<const uint8_t*>(b);
-  for (; *x != 0 || *y != 0; ++x, ++y) {
-    if (FoldAscii(*x) != FoldAscii(*y)) return false;
-  }
-  return true;
-}
-
 IniIndex::~IniIndex() { MemFree(slots_); }
 
 void IniIndex::Clear() {

@@ -11,8 +11,6 @@
 // Hashes of names: exact (interning) and ASCII case-folded (lookups).
 uint32_t IniExactHash(const char* name);
 uint32_t IniFoldedHash(const char* name);
-// ASCII comparison without regard to case.
-bool IniNamesEqual(const char* a, const char* b);
 
 class IniIndex : public HeapObject {
  public:

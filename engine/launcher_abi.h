@@ -38,6 +38,19 @@ enum HostRequest : uint32_t {
   kRequestHeroHit = 0x10003,
 };
 
+// Command 3's event word (HostBlock word 1). A pen event carries its point in
+// word 2: x in the low 16 bits, y in the high 16 bits.
+enum HostEventWord : uint32_t {
+  kEventPen = 0x10000,     // | pen subtype
+  kEventKey = 0x20000,     // | launcher key code, | kEventKeyPressed when down
+  kEventRedraw = 0x40000,
+  kEventKeyPressed = 0x8000,
+  kEventKeyCodeMask = 0x7FFF,
+  kPenSubtypeDown = 1,
+  kPenSubtypeUp = 2,
+  kPenSubtypeMove = 4,
+};
+
 // EngineGlobals offsets. "BE" fields are written by the launcher's 68K side
 // and are big-endian; the rest are in the module's byte order.
 namespace eg {

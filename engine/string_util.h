@@ -1,9 +1,17 @@
-// Small string helpers shared across the module. Copies into fixed buffers
-// take the buffer's size and always end it with NUL (text that does not fit
-// is cut); DupString allocates on the engine heap.
+// Small string helpers shared across the module: heap copies, the ASCII
+// case-insensitive comparison of names, paths, tokens and plain copies.
+// Copies into fixed buffers take the buffer's size and always end it with
+// NUL (text that does not fit is cut).
 #pragma once
 
 #include <cstddef>
+
+// A copy on the engine heap (free with MemFree); null for null.
+char* DupString(const char* text);
+
+// True when both are equal ignoring ASCII case; null equals only null.
+// Bytes outside A-Z/a-z compare exactly.
+bool EqualNoCase(const char* a, const char* b);
 
 // "directory/name", or name alone when directory is null or empty.
 void JoinPath(const char* name, const char* directory, char* buffer, size_t size);
@@ -26,5 +34,3 @@ char* SkipSpaces(char* text);
 // the length without the NUL.
 size_t CopyString(const char* source, char* destination);
 void StrCopy(char* destination, const char* source);
-// Heap copy (MemFree it); null for null.
-char* DupString(const char* text);

@@ -1,21 +1,20 @@
-// varnolt-headless: runs the module without a window, on a virtual clock.
-// Until the demo game runs, it performs the launcher self-check: the query,
-// the init command over an empty archive, and the shutdown.
+// varnolt-run: the headless launcher. Runs the module on a virtual clock with
+// an optional input script and PNG screenshots; see --help.
 #include <cstdio>
-#include <cstring>
 
-#include "host/launcher.h"
+#include "host/headless_runner.h"
 
 namespace {
 
 int Fail(const char* what) {
-  fprintf(stderr, "varnolt-headless: self-check failed: %s\n", what);
+  fprintf(stderr, "varnolt-run: self-check failed: %s\n", what);
   return 1;
 }
 
-int SelfCheck() {
+// Query, init over an empty archive, shutdown.
+int SelfCheck(const host::RunOptions& options) {
   host::VirtualClock clock;
-  host::Launcher launcher(host::LauncherOptions{}, clock);
+  host::Launcher launcher(options.launcher, clock);
   if (launcher.Send(kCmdQuery) != kCmdQuery) return Fail("query left a request");
   if (launcher.Word(kHostWordEvent) != eg::kSize) return Fail("wrong EngineGlobals size");
   if (launcher.Word(kHostWordPoint) != __builtin_bswap32(kSoundCallbackToken)) {
@@ -23,18 +22,24 @@ int SelfCheck() {
   }
   launcher.Send(kCmdInit);
   launcher.Send(kCmdShutdown);
-  printf("varnolt-headless: self-check passed (query, init over an empty archive, shutdown)\n");
+  printf("varnolt-run: self-check passed (query, init over an empty archive, shutdown)\n");
   return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (strcmp(argv[i], "--help") == 0) {
-      printf("usage: varnolt-headless [--self-check]\n");
-      return 0;
-    }
+  host::RunOptions options;
+  bool help = false;
+  const std::string error = host::ParseRunFlags(argc, argv, &options, &help);
+  if (!error.empty()) {
+    fprintf(stderr, "varnolt-run: %s (see --help)\n", error.c_str());
+    return 2;
   }
-  return SelfCheck();
+  if (help) {
+    fputs(host::kRunUsage, stdout);
+    return 0;
+  }
+  if (options.selfCheck) return SelfCheck(options);
+  return host::HeadlessRunner(options).Run().exitCode;
 }

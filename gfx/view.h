@@ -1,0 +1,66 @@
+// View: one rectangle of the screen and the drawables shown in it, drawn in
+// ascending depth (equal depths in insertion order). Created by
+// Application::CreateView and owned by the application's view list; owns its
+// drawables. Marks go to its own grid (view coordinates) and, moved by the
+// view's position, to the application's screen grid.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/heap_object.h"
+#include "engine/ordered_array.h"
+#include "gfx/dirty_grid.h"
+#include "gfx/draw_target.h"
+#include "gfx/rect.h"
+
+class Application;
+class Drawable;
+
+class View : public HeapObject {
+ public:
+  View();
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+  // Detaches every drawable, then deletes them all.
+  ~View();
+
+  // Attaches at depth z and places it at (0, 0), following the view's size
+  // and origin when its flags ask for that.
+  void AddDrawable(Drawable* drawable, uint32_t z);
+  void AddDrawableAt(Drawable* drawable, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t z);
+  // Detaches without deleting; 1 when it was there, else 0.
+  int RemoveDrawable(Drawable* drawable);
+  // Detaches, deletes and invalidates the whole view; 1 when it was there.
+  int DeleteDrawable(Drawable* drawable);
+
+  // Position and size re-initialise the grid, which clears its marks.
+  void SetPos(int32_t x, int32_t y);
+  void SetSize(int32_t w, int32_t h);
+  void SetOrigin(int32_t x, int32_t y);
+
+  void ResetDirty();
+  void InvalidateRect(const Rect& rect);  // view coordinates
+  void InvalidateAll();
+  // Redraws this frame's band of the marked area into the target.
+  void Draw(DrawTarget* target);
+
+  int32_t X() const { return x_; }
+  int32_t Y() const { return y_; }
+  int32_t W() const { return w_; }
+  int32_t H() const { return h_; }
+  int32_t OriginX() const { return originX_; }
+  int32_t OriginY() const { return originY_; }
+  const DirtyGrid& Grid() const { return grid_; }
+  const ZList<Drawable>& Drawables() const { return drawables_; }
+  Application* GetApplication() const { return application_; }
+  void SetApplication(Application* application) { application_ = application; }
+
+ private:
+  Rect Bounds() const { return Rect{x_, y_, x_ + w_, y_ + h_}; }
+
+  ZList<Drawable> drawables_;
+  int32_t x_ = 0, y_ = 0, w_ = 0, h_ = 0;
+  int32_t originX_ = 0, originY_ = 0;
+  DirtyGrid grid_;
+  Application* application_ = nullptr;
+};

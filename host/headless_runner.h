@@ -1,0 +1,66 @@
+// The headless launcher's run loop: query, init, then frames of seven frame
+// steps on a virtual clock with the input script's events delivered before
+// the frame they name, PNG screenshots on request, and the shutdown after
+// the last frame or on the module's quit request. Used by varnolt-run and by
+// the end-to-end tests.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "host/input_script.h"
+#include "host/launcher.h"
+
+namespace host {
+
+struct RunOptions {
+  LauncherOptions launcher;
+  std::vector<ScriptEvent> script;
+  uint32_t frames = 100;
+  uint32_t startMs = 1000;
+  uint32_t stepMs = 0;    // clock advance after each frame step
+  uint32_t frameMs = 40;  // clock advance before each frame
+  std::map<uint32_t, std::string> screenshots;  // frame -> PNG path
+  uint32_t screenshotEvery = 0;
+  std::string screenshotDir;
+  bool quiet = false;
+  bool selfCheck = false;
+};
+
+struct RunResult {
+  int exitCode = 0;
+  uint32_t framesRun = 0;
+  bool quitRequested = false;
+  std::map<uint32_t, uint32_t> requests;  // request -> times seen
+};
+
+class HeadlessRunner {
+ public:
+  explicit HeadlessRunner(const RunOptions& options);
+  // Runs after command 1, while the module is bound (tests install apps).
+  void SetAfterInit(std::function<void(Launcher&)> hook) { afterInit_ = std::move(hook); }
+  RunResult Run();
+  Launcher& launcher() { return launcher_; }
+  VirtualClock& clock() { return clock_; }
+
+ private:
+  void Send(uint32_t command, uint32_t word1 = 0, uint32_t word2 = 0);
+  void RunFrame(uint32_t frame, size_t* nextEvent);
+  void Screenshots(uint32_t frame);
+
+  RunOptions options_;
+  VirtualClock clock_;
+  Launcher launcher_;
+  std::function<void(Launcher&)> afterInit_;
+  RunResult result_;
+};
+
+// Parses varnolt-run's command line into options; returns an error message,
+// empty when the line was good. Sets *help when --help was given.
+std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help);
+extern const char kRunUsage[];
+
+}  // namespace host

@@ -1,0 +1,119 @@
+#include "host/headless_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/launcher.h"
+#include "tests/support/recording_app.h"
+
+namespace {
+
+host::RunOptions SmallRun(uint32_t frames) {
+  host::RunOptions o;
+  o.launcher.arenaBytes = 16u << 20;
+  o.launcher.heapRegions = {4u << 20};
+  o.frames = frames;
+  o.quiet = true;
+  return o;
+}
+
+// Drives a recording application that the test installs after command 1.
+class RunnerTest : public ::testing::Test {
+ protected:
+  host::RunResult RunWith(host::RunOptions options) {
+    host::HeadlessRunner runner(options);
+    runner.SetAfterInit([this](host::Launcher&) {
+      surface_ = new VTPALMSURFACE(1, 320, 320);
+      gCurrentApp = new RecordingApp(surface_, "App", &log_);
+    });
+    host::RunResult result = runner.Run();
+    lastWord0_ = runner.launcher().Word(kHostWordCommand);
+    gCurrentApp = nullptr;  // its heap goes with the runner's arena
+    return result;
+  }
+
+  VTPALMSURFACE* surface_ = nullptr;
+  CallLog log_;
+  uint32_t lastWord0_ = 0;
+};
+
+TEST_F(RunnerTest, ScriptEventsReachTheApplicationBeforeTheirFrame) {
+  host::RunOptions o = SmallRun(4);
+  o.script = host::ParseInputScript("at 1 key down 2\nat 2 pen down 5,6\nat 2 pen up 5,6\n", "s")
+                 .events;
+  const host::RunResult r = RunWith(o);
+  EXPECT_EQ(r.framesRun, 4u);
+  std::vector<std::string> input;
+  for (const std::string& call : log_) {
+    if (call.find(".On") != std::string::npos) input.push_back(call);
+  }
+  EXPECT_EQ(input, (std::vector<std::string>{"App.OnKey 1 3 2", "App.OnPen 4 5 6",
+                                             "App.OnPen 5 5 6"}));
+  EXPECT_EQ(lastWord0_, uint32_t(kCmdShutdown)) << "the run ends with command 4";
+}
+
+TEST_F(RunnerTest, QuitRequestEndsTheRunEarly) {
+  host::RunOptions o = SmallRun(50);
+  o.script = host::ParseInputScript("at 3 pen down 1,1\n", "s").events;
+  host::HeadlessRunner runner(o);
+  RecordingApp* app = nullptr;
+  runner.SetAfterInit([&](host::Launcher&) {
+    surface_ = new VTPALMSURFACE(1, 320, 320);
+    app = new RecordingApp(surface_, "App", &log_);
+    app->onPen = [] { RequestQuit(); };
+    gCurrentApp = app;
+  });
+  const host::RunResult r = runner.Run();
+  gCurrentApp = nullptr;
+  EXPECT_TRUE(r.quitRequested);
+  EXPECT_EQ(r.framesRun, 4u) << "frames 0-3; frame 3 ends at the request";
+  EXPECT_EQ(r.requests.at(kRequestQuit), 1u);
+}
+
+TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
+  const std::string path = testing::TempDir() + "/varnolt_shot.png";
+  std::remove(path.c_str());
+  host::RunOptions o = SmallRun(2);
+  o.screenshots[1] = path;
+  RunWith(o);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_file(&image, path.c_str())) << path;
+  EXPECT_EQ(image.width, 320u);
+  EXPECT_EQ(image.height, 320u);
+  png_image_free(&image);
+}
+
+TEST(RunFlags, ParseAndReportBadValues) {
+  struct Case { std::vector<const char*> args; std::string error; };
+  const Case cases[] = {
+      {{"x", "--frames", "12", "--mode", "L", "--screen", "480x320"}, ""},
+      {{"x", "--frames"}, "--frames needs a value"},
+      {{"x", "--frames", "ten"}, "--frames needs a number"},
+      {{"x", "--screen", "480"}, "--screen needs WxH, each 1..1024"},
+      {{"x", "--screenshot", "5"}, "--screenshot needs FRAME:PATH"},
+      {{"x", "--heap", "0"}, "--heap needs 1..48 (MiB)"},
+      {{"x", "--whatever", "1"}, "unknown option --whatever"},
+  };
+  for (const Case& c : cases) {
+    host::RunOptions o;
+    bool help = false;
+    std::vector<char*> argv;
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    EXPECT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), c.error);
+  }
+  host::RunOptions o;
+  bool help = false;
+  const char* argv[] = {"x", "--frames", "12", "--mode", "L", "--screen", "480x320", "--help"};
+  host::ParseRunFlags(8, const_cast<char**>(argv), &o, &help);
+  EXPECT_TRUE(help);
+  EXPECT_EQ(o.frames, 12u);
+  EXPECT_EQ(o.launcher.displayMode, 'L');
+  EXPECT_EQ(o.launcher.screenWidth, 480u);
+}
+
+}  // namespace
