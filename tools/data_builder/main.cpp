@@ -1,0 +1,71 @@
+// varnolt_data_builder: builds data.zip from the data folder.
+//   varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list]
+// --preview writes a PNG of every generated picture (enlarged N times) to look at.
+// Exits 1 with one message on the first problem; the output is then untouched.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tools/data_builder/archive_rules.h"
+#include "tools/data_builder/build_error.h"
+#include "tools/data_builder/content_tree.h"
+#include "tools/data_builder/png_preview.h"
+#include "tools/data_builder/zip_packer.h"
+
+namespace {
+
+const char kComment[] = "Varnolt demo data, built from the data folder by varnolt_data_builder";
+
+int Usage() {
+  std::fprintf(stderr, "usage: varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list]\n");
+  return 2;
+}
+
+void WritePreviews(const std::vector<databuild::Member>& members, const std::filesystem::path& dir, int zoom) {
+  for (const databuild::Member& m : members) {
+    if (!m.picture) continue;
+    std::filesystem::path p = dir / m.name;
+    p.replace_extension(".png");
+    std::filesystem::create_directories(p.parent_path());
+    databuild::WriteFileAtomically(p.string(), databuild::EncodePng(databuild::ScaleNearest(m.made.image, zoom)));
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string data, out, preview;
+  bool list = false;
+  int zoom = 1;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--data" && i + 1 < argc) data = argv[++i];
+    else if (a == "--out" && i + 1 < argc) out = argv[++i];
+    else if (a == "--preview" && i + 1 < argc) preview = argv[++i];
+    else if (a == "--zoom" && i + 1 < argc) zoom = std::max(1, std::min(8, std::atoi(argv[++i])));
+    else if (a == "--list") list = true;
+    else return Usage();
+  }
+  if (data.empty() || out.empty()) return Usage();
+  try {
+    const std::vector<databuild::Member> members = databuild::CollectMembers(data);
+    const std::vector<uint8_t> zip = databuild::PackArchive(members, kComment);
+    databuild::CheckArchiveSize(zip.size());
+    if (!preview.empty()) WritePreviews(members, preview, zoom);
+    databuild::WriteFileAtomically(out, zip);
+    if (list)
+      for (const databuild::Member& m : members) std::printf("%8zu  %s\n", m.bytes.size(), m.name.c_str());
+    std::printf("data.zip: %zu members, %zu bytes (limit %llu)\n", members.size(), zip.size(),
+                static_cast<unsigned long long>(databuild::kMaxArchiveBytes));
+  } catch (const databuild::BuildError& e) {
+    std::fprintf(stderr, "varnolt_data_builder: %s\n", e.what());
+    return 1;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "varnolt_data_builder: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}
