@@ -11,7 +11,7 @@
 
 #include "engine/heap.h"
 #include "engine/ini_file.h"
-#include "host/launcher.h"
+#include "host/bound_module.h"
 
 namespace {
 
@@ -53,23 +53,8 @@ std::string ManySections() {
   return s;
 }
 
-struct Setup {
-  host::VirtualClock clock;
-  host::Launcher launcher;
-  static host::LauncherOptions Options() {
-    host::LauncherOptions o;
-    o.arenaBytes = kHeapBytes + (8u << 20);
-    o.heapRegions = {kHeapBytes};
-    return o;
-  }
-  Setup() : launcher(Options(), clock) {
-    launcher.Send(0);
-    HeapInit();
-  }
-};
-
 void BM_IniReadLines(benchmark::State& state) {
-  Setup setup;
+  host::BoundModule setup(kHeapBytes);
   const std::string text = EffectFile();
   char* line = static_cast<char*>(MemAlloc(IniFile::kLineBufferSize));
   for (auto _ : state) {
@@ -84,7 +69,7 @@ void BM_IniReadLines(benchmark::State& state) {
 BENCHMARK(BM_IniReadLines);
 
 void BM_IniParseEffectFile(benchmark::State& state) {
-  Setup setup;
+  host::BoundModule setup(kHeapBytes);
   const std::string text = EffectFile();
   for (auto _ : state) {
     IniFile ini;
@@ -98,7 +83,7 @@ void BM_IniParseEffectFile(benchmark::State& state) {
 BENCHMARK(BM_IniParseEffectFile)->Unit(benchmark::kMicrosecond);
 
 void BM_IniParseManySections(benchmark::State& state) {
-  Setup setup;
+  host::BoundModule setup(kHeapBytes);
   const std::string text = ManySections();
   for (auto _ : state) {
     IniFile ini;
@@ -112,7 +97,7 @@ BENCHMARK(BM_IniParseManySections)->Unit(benchmark::kMicrosecond);
 
 // Lookups spread over every section and key, names built beforehand.
 void BM_IniGetIntManySections(benchmark::State& state) {
-  Setup setup;
+  host::BoundModule setup(kHeapBytes);
   IniFile ini;
   ini.Parse(ManySections().c_str());
   std::string sections[64], keys[kKeysPerSection];

@@ -7,28 +7,11 @@
 
 #include "engine/heap.h"
 #include "gfx/bmp_reader.h"
-#include "host/launcher.h"
+#include "host/bound_module.h"
 
-namespace {
-
-host::Launcher& Module() {
-  static host::VirtualClock clock;
-  static host::Launcher* launcher = [] {
-    host::LauncherOptions o;
-    o.arenaBytes = 48u << 20;
-    o.heapRegions = {32u << 20};
-    auto* l = new host::Launcher(o, clock);
-    l->Send(0);
-    HeapInit();
-    return l;
-  }();
-  return *launcher;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Module();
+  static host::BoundModule module(32u << 20);
   // The last byte picks the channel flags, so conversions are fuzzed too.
   const uint32_t flags = size > 0 ? uint32_t(data[size - 1]) << 16 : 0;
   if (Bitmap* b = LoadBmp(data, uint32_t(size), flags)) {

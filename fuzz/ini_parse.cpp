@@ -5,7 +5,7 @@
 
 #include "engine/heap.h"
 #include "engine/ini_file.h"
-#include "host/launcher.h"
+#include "host/bound_module.h"
 
 namespace {
 
@@ -14,24 +14,10 @@ IniSymbolEntry gSymbols[] = {
     {nullptr, 0, 0},
 };
 
-host::Launcher& Module() {
-  static host::VirtualClock clock;
-  static host::Launcher* launcher = [] {
-    host::LauncherOptions o;
-    o.arenaBytes = 96u << 20;
-    o.heapRegions = {64u << 20};
-    auto* l = new host::Launcher(o, clock);
-    l->Send(0);
-    HeapInit();
-    return l;
-  }();
-  return *launcher;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Module();
+  static host::BoundModule module(64u << 20);
   char* text = static_cast<char*>(MemAlloc(size + 1));
   memcpy(text, data, size);
   text[size] = '\0';
