@@ -1,10 +1,9 @@
 #include "gfx/sprite_def.h"
 
-#include <cstring>
-
 #include "engine/array_growth.h"
 #include "engine/heap.h"
 #include "engine/ini_file.h"
+#include "engine/string_util.h"
 #include "gfx/bitmap.h"
 #include "gfx/bitmap_cache.h"
 #include "gfx/bmp_reader.h"
@@ -14,13 +13,7 @@ namespace {
 
 int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
 
-char* CopyOrNone(const char* s) {
-  if (s == nullptr || s[0] == '\0') return nullptr;
-  const size_t n = strlen(s) + 1;
-  char* copy = static_cast<char*>(MemAlloc(n));
-  memcpy(copy, s, n);
-  return copy;
-}
+char* CopyOrNone(const char* s) { return (s == nullptr || s[0] == '\0') ? nullptr : DupString(s); }
 
 }  // namespace
 
@@ -39,7 +32,7 @@ SpriteDef::~SpriteDef() {
 void SpriteDef::AddAnimation(const char* name, int32_t delay, const char* intro, const char* loop,
                              const char* outro) {
   // Copies first: the growth below must see a complete record count.
-  const SpriteAnimation record = {CopyCacheName(name != nullptr ? name : ""), delay, CopyOrNone(intro),
+  const SpriteAnimation record = {DupString(name != nullptr ? name : ""), delay, CopyOrNone(intro),
                                   CopyOrNone(loop), CopyOrNone(outro)};
   animations_ = static_cast<SpriteAnimation*>(
       GrowForOne(animations_, animationCount_, &animationCapacity_, sizeof(SpriteAnimation)));
