@@ -67,9 +67,9 @@ namespace {
 // Reads one Animation line (occurrence n of the keys before any section).
 void ReadAnimation(const IniFile& ini, int n, SpriteDef* def) {
   const char* const key = "Animation";
-  def->AddAnimation(ini.GetStringPtr("", key, nullptr, n, 0), ini.GetInt(1, key, nullptr, n, 1),
-                    ini.GetStringPtr(nullptr, key, nullptr, n, 2), ini.GetStringPtr(nullptr, key, nullptr, n, 3),
-                    ini.GetStringPtr(nullptr, key, nullptr, n, 4));
+  auto frames = [&](int position) { return ini.GetStringPtr(nullptr, key, nullptr, n, position); };
+  def->AddAnimation(ini.GetStringPtr("", key, nullptr, n, 0), ini.GetInt(1, key, nullptr, n, 1), frames(2),
+                    frames(3), frames(4));
 }
 
 void ReadDefaults(const IniFile& ini, SpriteDef* def) {
@@ -96,7 +96,9 @@ SpriteDef* SpriteDef::Load(BitmapCache* bitmapCache, const char* text, uint32_t 
   const int32_t stripes = ini.GetInt(0, "Stripes", nullptr);
   uint32_t loadFlags = uint32_t(ini.GetInt(0, "bmpflags", nullptr));
   // Lighten and darken sprites keep their colours exact; the rest are corrected.
-  if (!(def->defFlags & (SpriteFlags::BLT_LIGHTEN | SpriteFlags::BLT_DARKEN))) loadFlags |= BitmapLoadFlags::COLORCORRECT;
+  if (!(def->defFlags & (SpriteFlags::BLT_LIGHTEN | SpriteFlags::BLT_DARKEN))) {
+    loadFlags |= BitmapLoadFlags::COLORCORRECT;
+  }
   def->bitmap = bitmapCache->Get(bmpName, loadFlags, true);  // missing: fatal
   if (!def->bitmap->HasAlpha()) def->defFlags &= ~SpriteFlags::ALPHA_PIXEL;
   // Frames always fit the bitmap, so frame counts are never 0.

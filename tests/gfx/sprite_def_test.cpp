@@ -62,7 +62,9 @@ TEST_F(SpriteDefTest, EveryKeyIsRead) {
   const Want want[] = {{"walk", 3, "AB", "CDCD", nullptr}, {"idle", 1, nullptr, nullptr, nullptr},
                        {"hit", 2, nullptr, "A", "BA"}};
   ASSERT_EQ(def->AnimationCount(), 3);
-  auto same = [](const char* a, const char* b) { return a == nullptr ? b == nullptr : b != nullptr && std::string(a) == b; };
+  auto same = [](const char* a, const char* b) {
+    return a == nullptr ? b == nullptr : b != nullptr && std::string(a) == b;
+  };
   for (int i = 0; i < 3; ++i) {
     const SpriteAnimation& a = def->AnimationAt(i);
     EXPECT_STREQ(a.name, want[i].name);
