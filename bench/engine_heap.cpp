@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/heap.h"
-#include "host/launcher.h"
+#include "host/bound_module.h"
 
 namespace {
 
@@ -51,13 +51,7 @@ void RunWorkload(benchmark::State& state, Alloc alloc, Free release) {
 }
 
 void BM_HeapMixed(benchmark::State& state) {
-  host::VirtualClock clock;
-  host::LauncherOptions options;
-  options.arenaBytes = kHeapBytes + (8u << 20);
-  options.heapRegions = {kHeapBytes};
-  host::Launcher launcher(options, clock);
-  launcher.Send(0);
-  HeapInit();
+  host::BoundModule module(kHeapBytes);
   RunWorkload(state, [](size_t n) { return MemAlloc(n); }, [](void* p) { MemFree(p); });
 }
 BENCHMARK(BM_HeapMixed);

@@ -8,7 +8,7 @@
 
 #include "engine/heap.h"
 #include "gfx/bmp_reader.h"
-#include "host/launcher.h"
+#include "host/bound_module.h"
 #include "tools/bmp/bmp_writer.h"
 
 #if VARNOLT_HAVE_SDL2
@@ -33,22 +33,9 @@ std::vector<uint8_t> Picture(int bpp) {
   return bmp::Encode(image, bpp);
 }
 
-void BindHeap() {
-  static host::VirtualClock clock;
-  static host::Launcher* launcher = [] {
-    host::LauncherOptions options;
-    options.arenaBytes = 24u << 20;
-    options.heapRegions = {16u << 20};
-    auto* l = new host::Launcher(options, clock);
-    l->Send(0);
-    HeapInit();
-    return l;
-  }();
-  (void)launcher;
-}
 
 void BM_BmpDecode(benchmark::State& state) {
-  BindHeap();
+  host::BoundModule module(16u << 20);
   const std::vector<uint8_t> file = Picture(int(state.range(0)));
   for (auto _ : state) {
     Bitmap* b = LoadBmp(file.data(), uint32_t(file.size()), 0);

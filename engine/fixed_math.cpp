@@ -1,20 +1,95 @@
 #include "engine/fixed_math.h"
 
-namespace {
-const int16_t kSine[3600] = {
-#include "engine/sine_table.inc"
-};
+#include <cstring>
 
-// Tenths of a degree in 64 bits, so large angles wrap by whole turns
-// instead of by the word size.
-Fixed16 SineOfMagnitude(uint64_t angle) {
-  return Fixed16(kSine[((angle * 10u) >> 16) % 3600u]) * 4;
+#include "engine/fix_tables.h"
+
+namespace {
+
+constexpr int kMaxDecimals = 6;
+constexpr int64_t kPowersOfTen[kMaxDecimals + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+
+int32_t Saturate(int64_t v) {
+  if (v > INT32_MAX) return INT32_MAX;
+  if (v < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(v);
 }
+
+// The 32-bit "angle x 10" of the table rule wraps beyond 3276.8 degrees and
+// -INT32_MIN has no value; in 64 bits every angle has its true entry, and
+// angles the 32-bit rule handled keep theirs.
+Fixed16 SinOf(int64_t angle) {
+  const bool negative = angle < 0;
+  const int64_t magnitude = negative ? -angle : angle;
+  const int index = static_cast<int>(((magnitude * 10) >> 16) % kSineEntries);
+  const Fixed16 s = kSineTable[index] * 4;
+  return negative ? -s : s;
+}
+
 }  // namespace
 
-Fixed16 FixSin(Fixed16 angle) {
-  if (angle < 0) return -SineOfMagnitude(uint64_t(-int64_t(angle)));
-  return SineOfMagnitude(uint64_t(angle));
+Fixed16 FixSin(Fixed16 angle) { return SinOf(angle); }
+
+Fixed16 FixCos(Fixed16 angle) { return SinOf(int64_t(angle) + kFixQuarterTurn); }
+
+Fixed16 FixSqrt(int32_t v) {
+  if (v < 0) return 0;
+  if (v < 256) return kSqrtTable[v] >> 2;
+  if (v < 65536) return kSqrtTable[v / 16] * 4;
+  if (v < 16777216) return kSqrtTable[v / 4096] * 64;
+  return kSqrtTable[v / 1048576] * 1024;
 }
 
-Fixed16 FixCos(Fixed16 angle) { return FixSin(Fixed16(int64_t(angle) + kDegrees90)); }
+Fixed16 FixDistance(Fixed16 x1, Fixed16 y1, Fixed16 x2, Fixed16 y2) {
+  // 64-bit differences: two far-apart 16.16 points must not wrap.
+  const int64_t dx = int64_t(x1) - x2;
+  const int64_t dy = int64_t(y1) - y2;
+  auto within = [&](int64_t limit) {
+    return dx >= -limit && dx <= limit && dy >= -limit && dy <= limit;
+  };
+  if (within(120 * int64_t(kFixOne))) {
+    const int64_t a = dx / 256, b = dy / 256;
+    return FixSqrt(Saturate(a * a + b * b));
+  }
+  if (within(1200 * int64_t(kFixOne))) {
+    const int64_t a = dx / 32 / 256, b = dy / 32 / 256;
+    return FixSqrt(Saturate(a * a + b * b)) * 32;
+  }
+  const int64_t a = dx / 65536, b = dy / 65536;
+  return Saturate(int64_t(FixSqrt(Saturate(a * a + b * b))) << 8);
+}
+
+Fixed16 FixArcCos(Fixed16 x) {
+  int64_t index = ((int64_t(x) * 500) >> 16) + 500;
+  if (index < 0) index = 0;
+  if (index > kArcCosEntries - 1) index = kArcCosEntries - 1;
+  return kArcCosTable[index] * kFixOne;
+}
+
+Fixed16 ParseFixed(const char* text) { return text == nullptr ? 0 : ParseFixedN(text, strlen(text)); }
+
+Fixed16 ParseFixedN(const char* text, size_t length) {
+  // Any n beyond 2^31 * 10^6 / 65536 saturates the result; capping it far
+  // above that keeps n * 65536 inside 64 bits.
+  constexpr int64_t kCap = int64_t(1) << 40;
+  int64_t n = 0;
+  int decimals = 0;
+  bool negative = false, point = false;
+  for (size_t i = 0; i < length; ++i) {
+    const char c = text[i];
+    if (c == '-') {
+      negative = true;
+    } else if (c == '.') {
+      point = true;
+      decimals = 0;
+    } else if (c >= '0' && c <= '9') {
+      if (point && decimals == kMaxDecimals) continue;
+      if (point) ++decimals;
+      n = n * 10 + (c - '0');
+      if (n > kCap) n = kCap;
+    }
+  }
+  int64_t v = n * kFixOne / kPowersOfTen[decimals];
+  if (v > INT32_MAX) v = INT32_MAX;
+  return negative ? -static_cast<Fixed16>(v) : static_cast<Fixed16>(v);
+}

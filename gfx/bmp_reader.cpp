@@ -165,8 +165,8 @@ Bitmap* LoadBmp(const void* file, uint32_t size, uint32_t flags) {
   if (pixelStart == 0 || pixelStart + rowBytes * uint64_t(height) > size) return nullptr;
 
   const bool withAlpha = h.bitsPerPixel == 32;
-  Bitmap* bitmap = Bitmap::Create(width, height,
-                                  Bitmap::kBanded | Bitmap::kExactLastBand | (withAlpha ? Bitmap::kWithAlpha : 0));
+  const uint32_t layout = Bitmap::kBanded | Bitmap::kExactLastBand | (withAlpha ? Bitmap::kWithAlpha : 0);
+  Bitmap* bitmap = Bitmap::Create(width, height, layout);
   const RowDecoder decode = DecoderFor(h.bitsPerPixel);
   for (int k = 0; k < height; ++k) {
     const int y = h.height < 0 ? k : height - 1 - k;

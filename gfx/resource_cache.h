@@ -13,6 +13,7 @@
 #include "engine/critical_error.h"
 #include "engine/heap.h"
 #include "engine/ptr_array.h"
+#include "engine/string_util.h"
 
 class FileSystem;
 
@@ -25,10 +26,9 @@ struct CacheKey : HeapObject {
   ~CacheKey() { MemFree(name); }
 };
 
-// Cached names: the first byte compares exactly, the rest without regard to
-// ASCII case.
-bool CacheNamesMatch(const char* a, const char* b);
-char* CopyCacheName(const char* name);
+// Cached names: the first byte compares exactly (a cheap test before the
+// whole name), the rest without regard to ASCII case.
+inline bool CacheNamesMatch(const char* a, const char* b) { return a[0] == b[0] && EqualNoCase(a, b); }
 
 // Derived supplies T* LoadObject(const char* name, uint32_t flags), null when
 // the file is missing or does not decode; T supplies T* Clone() const.
@@ -55,7 +55,7 @@ class ResourceCache : public HeapObject {
       if (mandatory) FailedToOpenFile(name);
       return nullptr;
     }
-    Append(object, CopyCacheName(name), flags);
+    Append(object, DupString(name), flags);
     return object;
   }
 
@@ -118,7 +118,7 @@ class ResourceCache : public HeapObject {
 
   // Replaces the name of the entry holding object; nothing when not held.
   void Rename(T* object, const char* name) {
-    char* copy = CopyCacheName(name);
+    char* copy = DupString(name);
     const int i = IndexOf(object);
     if (i < 0) {
       MemFree(copy);

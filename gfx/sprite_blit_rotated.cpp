@@ -19,7 +19,7 @@ int32_t Pixels(int64_t fixed) {
 Rect RotatedBox(int32_t w, int32_t h, int32_t rotation, int32_t zoom) {
   // The coefficients scale by zoom / 4 (8.8, 256 at 100 %).
   const int64_t zf = zoom / 4;
-  const int32_t quarter = int32_t(int64_t(rotation) + kDegrees90);
+  const int32_t quarter = int32_t(int64_t(rotation) + kFixQuarterTurn);
   const int64_t ux = (FixCos(rotation) / 256) * zf, uy = (FixCos(quarter) / 256) * zf;
   const int64_t vx = (FixSin(rotation) / 256) * zf, vy = (FixSin(quarter) / 256) * zf;
   const int64_t xn = -(int64_t(w) * 65536) / 2, xp = xn + int64_t(w) * 65536;

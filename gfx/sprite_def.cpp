@@ -1,21 +1,19 @@
 #include "gfx/sprite_def.h"
 
-#include <cstring>
-
 #include "engine/array_growth.h"
 #include "engine/heap.h"
+#include "engine/ini_file.h"
+#include "engine/string_util.h"
 #include "gfx/bitmap.h"
 #include "gfx/bitmap_cache.h"
+#include "gfx/bmp_reader.h"
+#include "gfx/sprite_flags.h"
 
 namespace {
 
-char* CopyOrNone(const char* s) {
-  if (s == nullptr || s[0] == '\0') return nullptr;
-  const size_t n = strlen(s) + 1;
-  char* copy = static_cast<char*>(MemAlloc(n));
-  memcpy(copy, s, n);
-  return copy;
-}
+int32_t Clamp(int32_t v, int32_t lo, int32_t hi) { return v < lo ? lo : v > hi ? hi : v; }
+
+char* CopyOrNone(const char* s) { return (s == nullptr || s[0] == '\0') ? nullptr : DupString(s); }
 
 }  // namespace
 
@@ -34,7 +32,7 @@ SpriteDef::~SpriteDef() {
 void SpriteDef::AddAnimation(const char* name, int32_t delay, const char* intro, const char* loop,
                              const char* outro) {
   // Copies first: the growth below must see a complete record count.
-  const SpriteAnimation record = {CopyCacheName(name != nullptr ? name : ""), delay, CopyOrNone(intro),
+  const SpriteAnimation record = {DupString(name != nullptr ? name : ""), delay, CopyOrNone(intro),
                                   CopyOrNone(loop), CopyOrNone(outro)};
   animations_ = static_cast<SpriteAnimation*>(
       GrowForOne(animations_, animationCount_, &animationCapacity_, sizeof(SpriteAnimation)));
@@ -64,4 +62,48 @@ int SpriteDef::FrameCount() const {
   return n < 1 ? 1 : n;
 }
 
-SpriteDef* SpriteDef::Load(BitmapCache*, const char*, uint32_t) { return nullptr; }  // TEMP until the text parser lands
+namespace {
+
+// Reads one Animation line (occurrence n of the keys before any section).
+void ReadAnimation(const IniFile& ini, int n, SpriteDef* def) {
+  const char* const key = "Animation";
+  auto frames = [&](int position) { return ini.GetStringPtr(nullptr, key, nullptr, n, position); };
+  def->AddAnimation(ini.GetStringPtr("", key, nullptr, n, 0), ini.GetInt(1, key, nullptr, n, 1), frames(2),
+                    frames(3), frames(4));
+}
+
+void ReadDefaults(const IniFile& ini, SpriteDef* def) {
+  // Alpha outside 0..32 would break the packed blending arithmetic.
+  def->defAlpha = uint8_t(Clamp(ini.GetInt(32, "DefAlpha", nullptr), 0, 32));
+  def->defFlags = uint32_t(ini.GetInt(0, "DefFlags", nullptr));
+  def->defPhase = ini.GetInt(0, "DefPhase", nullptr);
+  def->defRotate = ini.GetInt(0, "DefRotate", nullptr);
+  def->defZoom = ini.GetInt(1024, "DefZoom", nullptr);
+}
+
+}  // namespace
+
+SpriteDef* SpriteDef::Load(BitmapCache* bitmapCache, const char* text, uint32_t flags) {
+  (void)flags;  // the cache key's flags; they do not change the definition
+  IniFile ini;
+  ini.SetSymbolTable(SpriteFlagSymbols);
+  ini.Parse(text != nullptr ? text : "");
+  const char* bmpName = ini.GetStringPtr(nullptr, "bmp", nullptr);
+  if (bmpName == nullptr || bmpName[0] == '\0' || bitmapCache == nullptr) return nullptr;
+
+  SpriteDef* def = new SpriteDef(bitmapCache);
+  ReadDefaults(ini, def);
+  const int32_t stripes = ini.GetInt(0, "Stripes", nullptr);
+  uint32_t loadFlags = uint32_t(ini.GetInt(0, "bmpflags", nullptr));
+  // Lighten and darken sprites keep their colours exact; the rest are corrected.
+  if (!(def->defFlags & (SpriteFlags::BLT_LIGHTEN | SpriteFlags::BLT_DARKEN))) {
+    loadFlags |= BitmapLoadFlags::COLORCORRECT;
+  }
+  def->bitmap = bitmapCache->Get(bmpName, loadFlags, true);  // missing: fatal
+  if (!def->bitmap->HasAlpha()) def->defFlags &= ~SpriteFlags::ALPHA_PIXEL;
+  // Frames always fit the bitmap, so frame counts are never 0.
+  const int32_t height = def->bitmap->height;
+  def->frameHeight = (stripes >= 1 && stripes <= height) ? stripes : height;
+  for (int n = 0; ini.FindKey(nullptr, n, "Animation") != nullptr; ++n) ReadAnimation(ini, n, def);
+  return def;
+}

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/ini_file.h"
+
 namespace SpriteFlags {
 constexpr uint32_t ALPHA_NONE = 0;
 constexpr uint32_t ALPHA_LAYER = 0x1;   // the sprite's own alpha applies
@@ -41,3 +43,8 @@ constexpr uint32_t GRAB_CENTER = 0xC000000;
 constexpr uint32_t INVISIBLE = 0x80000000u;
 constexpr uint32_t BLEND_MASK = 0xFFF0F7;
 }  // namespace SpriteFlags
+
+// The 36 names as the text parser's symbol table (ended by a null name).
+// Writable: the parser fills in the hashes on first use.
+constexpr int kSpriteFlagSymbolCount = 36;
+extern IniSymbolEntry SpriteFlagSymbols[kSpriteFlagSymbolCount + 1];

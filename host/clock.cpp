@@ -2,11 +2,13 @@
 
 namespace host {
 
-SteadyClock::SteadyClock() : start_(std::chrono::steady_clock::now()) {}
+SteadyClock::SteadyClock(uint32_t startMs)
+    : start_(std::chrono::steady_clock::now()), startMs_(startMs) {}
 
 uint32_t SteadyClock::NowMs() {
   const auto elapsed = std::chrono::steady_clock::now() - start_;
-  return uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+  return startMs_ +
+         uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
 }  // namespace host

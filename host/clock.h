@@ -30,13 +30,15 @@ class VirtualClock : public Clock {
   uint32_t step_;
 };
 
+// Real time; reads startMs at construction.
 class SteadyClock : public Clock {
  public:
-  SteadyClock();
+  explicit SteadyClock(uint32_t startMs = 0);
   uint32_t NowMs() override;
 
  private:
   std::chrono::steady_clock::time_point start_;
+  uint32_t startMs_;
 };
 
 }  // namespace host

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "host/launcher_flags.h"
 #include "host/png_writer.h"
 
 namespace host {
@@ -77,9 +78,6 @@ RunResult HeadlessRunner::Run() {
 const char kRunUsage[] =
     "usage: varnolt-run [options]\n"
     "  --frames N             frames to run before the shutdown (default 100)\n"
-    "  --mode L               display mode letter: P, L, H, Q, 6, S (default P)\n"
-    "  --screen WxH           launcher screen size (default 320x320)\n"
-    "  --heap MB              engine heap size in MiB (default 16)\n"
     "  --script FILE          input script (see the README)\n"
     "  --step-ms N            clock advance after each frame step (default 0)\n"
     "  --frame-ms N           clock advance before each frame (default 40)\n"
@@ -91,58 +89,61 @@ const char kRunUsage[] =
 
 namespace {
 
-bool ParseU32(const char* text, uint32_t* out) {
-  char* end = nullptr;
-  const unsigned long v = strtoul(text, &end, 10);
-  if (end == text || *end != 0 || v > 0xFFFFFFFFul) return false;
-  *out = uint32_t(v);
-  return true;
+using RunValueHandler = std::string (*)(const char* value, RunOptions* o);
+
+std::string TakeNumber(const char* value, uint32_t* out, const char* flag) {
+  return ParseNumber(value, 0, 0x7FFFFFFF, out) ? "" : std::string(flag) + " needs a number";
 }
 
-std::string ParseOne(const std::string& flag, const char* value, RunOptions* o, const char* value2) {
-  uint32_t n = 0;
-  if (flag == "--frames") return ParseU32(value, &o->frames) ? "" : "--frames needs a number";
-  if (flag == "--step-ms") return ParseU32(value, &o->stepMs) ? "" : "--step-ms needs a number";
-  if (flag == "--frame-ms") return ParseU32(value, &o->frameMs) ? "" : "--frame-ms needs a number";
-  if (flag == "--heap") {
-    if (!ParseU32(value, &n) || n == 0 || n > 48) return "--heap needs 1..48 (MiB)";
-    o->launcher.heapRegions = {n << 20};
-    o->launcher.arenaBytes = (n + 16) << 20;
-    return "";
+std::string TakeScript(const char* value, RunOptions* o) {
+  ScriptResult script = LoadInputScript(value);
+  o->script = script.events;
+  return script.error;
+}
+
+std::string TakeScreenshot(const char* value, RunOptions* o) {
+  const char* colon = strchr(value, ':');
+  uint32_t frame = 0;
+  if (colon == nullptr || colon[1] == 0 ||
+      !ParseNumber(std::string(value, colon).c_str(), 0, 0x7FFFFFFF, &frame)) {
+    return "--screenshot needs FRAME:PATH";
   }
-  if (flag == "--mode") {
-    if (strlen(value) != 1) return "--mode needs one letter";
-    o->launcher.displayMode = value[0];
-    return "";
-  }
-  if (flag == "--screen") {
-    unsigned w = 0, h = 0;
-    if (sscanf(value, "%ux%u", &w, &h) != 2 || w == 0 || h == 0 || w > 1024 || h > 1024) {
-      return "--screen needs WxH, each 1..1024";
-    }
-    o->launcher.screenWidth = w;
-    o->launcher.screenHeight = h;
-    return "";
-  }
-  if (flag == "--script") {
-    ScriptResult script = LoadInputScript(value);
-    o->script = script.events;
-    return script.error;
-  }
-  if (flag == "--screenshot") {
-    const char* colon = strchr(value, ':');
-    if (colon == nullptr || !ParseU32(std::string(value, colon).c_str(), &n) || colon[1] == 0) {
-      return "--screenshot needs FRAME:PATH";
-    }
-    o->screenshots[n] = colon + 1;
-    return "";
-  }
+  o->screenshots[frame] = colon + 1;
+  return "";
+}
+
+struct RunValueFlag {
+  const char* name;
+  RunValueHandler take;
+};
+
+const RunValueFlag kRunValueFlags[] = {
+    {"--frames", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->frames, "--frames"); }},
+    {"--step-ms", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->stepMs, "--step-ms"); }},
+    {"--frame-ms", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->frameMs, "--frame-ms"); }},
+    {"--script", TakeScript},
+    {"--screenshot", TakeScreenshot},
+};
+
+// One argument of varnolt-run's own; *i is left on the last one used.
+std::string ParseRunFlag(int argc, char** argv, int* i, RunOptions* o, bool* help) {
+  const std::string flag = argv[*i];
+  if (flag == "--help") return (*help = true), "";
+  if (flag == "--quiet") return (o->quiet = true), "";
+  if (flag == "--self-check") return (o->selfCheck = true), "";
   if (flag == "--screenshot-every") {
-    if (!ParseU32(value, &o->screenshotEvery) || o->screenshotEvery == 0 || value2 == nullptr) {
+    if (*i + 2 >= argc || !ParseNumber(argv[*i + 1], 1, 0x7FFFFFFF, &o->screenshotEvery)) {
       return "--screenshot-every needs N DIR";
     }
-    o->screenshotDir = value2;
+    o->screenshotDir = argv[*i + 2];
+    *i += 2;
     return "";
+  }
+  for (const RunValueFlag& f : kRunValueFlags) {
+    bool missing = false;
+    const char* value = FlagValue(argc, argv, i, f.name, &missing);
+    if (missing) return std::string(f.name) + " needs a value";
+    if (value != nullptr) return f.take(value, o);
   }
   return "unknown option " + flag;
 }
@@ -151,22 +152,21 @@ std::string ParseOne(const std::string& flag, const char* value, RunOptions* o, 
 
 std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help) {
   *help = false;
+  LauncherFlags flags;
+  flags.options = options->launcher;
   for (int i = 1; i < argc; ++i) {
-    const std::string flag = argv[i];
-    if (flag == "--help") {
-      *help = true;
-      continue;
-    }
-    if (flag == "--quiet" || flag == "--self-check") {
-      (flag == "--quiet" ? options->quiet : options->selfCheck) = true;
-      continue;
-    }
-    if (i + 1 >= argc) return flag + " needs a value";
-    const bool two = flag == "--screenshot-every";
-    const std::string error = ParseOne(flag, argv[i + 1], options, two && i + 2 < argc ? argv[i + 2] : nullptr);
+    std::string error;
+    const FlagResult shared = ParseLauncherFlag(argc, argv, &i, &flags, &error);
+    if (shared == FlagResult::kError) return error;
+    if (shared == FlagResult::kTaken) continue;
+    error = ParseRunFlag(argc, argv, &i, options, help);
     if (!error.empty()) return error;
-    i += two ? 2 : 1;
   }
+  std::string error;
+  if (!FinishLauncherFlags(&flags, &error)) return error;
+  // Runs are repeatable: the pool stays in memory unless a directory is named.
+  if (!flags.saveDirGiven) flags.options.saveDir.clear();
+  options->launcher = flags.options;
   return "";
 }
 

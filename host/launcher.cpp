@@ -24,6 +24,11 @@ Launcher::Launcher(const LauncherOptions& options, Clock& clock)
   globals_ = arena_.Ptr(globalsAddr_);
   block_[kHostWordGlobals] = globalsAddr_;
   FillGlobals();
+  archives_ = std::make_unique<ArchiveStore>(arena_, globals_, options_.dataPath,
+                                             options_.modulePath, options_.archivePaging);
+  pool_ = std::make_unique<PoolStore>(arena_, globals_, options_.saveDir);
+  routines_[0] = [](Launcher& self) { self.archives().AnswerArchive(self.Globals()); };
+  routines_[1] = [](Launcher& self) { self.archives().AnswerChunk(self.Globals()); };
 }
 
 void Launcher::FillGlobals() {
@@ -38,7 +43,7 @@ void Launcher::FillGlobals() {
   SetGlobalU32(eg::kScreenHeight, options_.screenHeight);
   SetGlobalU32(eg::kStepX, 2);
   SetGlobalU32(eg::kStepY, options_.screenWidth * 2);
-  SetGlobalU32(eg::kRotation, 0);
+  SetGlobalU32(eg::kRotation, options_.rotated ? 1 : 0);
 
   const uint32_t display = arena_.Alloc(32);
   arena_.Ptr(display)[eg::kDisplayModeByte] = uint8_t(options_.displayMode);
@@ -69,7 +74,10 @@ uint32_t Launcher::Send(uint32_t command, uint32_t word1, uint32_t word2) {
   block_[kHostWordEvent] = word1;
   block_[kHostWordPoint] = word2;
   SetGlobalU32(eg::kClockMs, clock_.NowMs());
+  pool_->BeforeCommand(command);
   ModuleEntry(this, block_, &Launcher::Callback);
+  // Whatever word 0 now holds: a request may have replaced 0x10002.
+  pool_->AfterCommand(command);
   return block_[kHostWordCommand];
 }
 
@@ -100,6 +108,7 @@ uint32_t Launcher::Answer(uint32_t selector, const void* args) {
     }
     case kSelectorHalt: {
       const HaltArgs* halt = static_cast<const HaltArgs*>(args);
+      pool_->OnHalt();  // a file may be half written
       halt_(halt->code, halt->line1, halt->line2);
       return 0;
     }

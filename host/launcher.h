@@ -7,11 +7,15 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/launcher_abi.h"
+#include "host/archive_store.h"
 #include "host/arena.h"
 #include "host/clock.h"
+#include "host/pool_store.h"
 
 namespace host {
 
@@ -22,7 +26,16 @@ struct LauncherOptions {
   char displayMode = 'P';
   uint32_t screenWidth = 320;
   uint32_t screenHeight = 320;
+  bool rotated = false;  // the rotation flag at 10612, for displays that turn the picture
   uint32_t soundMode = 0;
+  // "data.zip": the archive file, or empty for an archive with no members.
+  std::string dataPath;
+  // "varnolt.exe": the module image, or empty for a small stand-in.
+  std::string modulePath;
+  ArchivePaging archivePaging = ArchivePaging::kRoutine;
+  // Where the file pool is stored, one file per entry. Empty keeps the pool
+  // in memory only (tests); the launcher programs default to DefaultSaveDir().
+  std::string saveDir;
 };
 
 // Tokens stored at 10628 / 10632 in place of the 68K routine addresses.
@@ -57,12 +70,16 @@ class Launcher {
   void SetGlobalU32(uint32_t offset, uint32_t value);
   void SetGlobalBE32(uint32_t offset, uint32_t value);
 
-  // Launcher routine 0 (archive bytes) and 1 (chunk bytes).
+  // Launcher routine 0 (archive bytes) and 1 (chunk bytes). By default the
+  // archive store answers them.
   void SetRoutine(int kind, Routine routine) { routines_[kind] = std::move(routine); }
   // Default: print the code and both lines to stderr and exit with status 3.
   void SetHaltHandler(HaltHandler handler) { halt_ = std::move(handler); }
   // Sees every callback before it is answered (tests).
   void SetCallObserver(CallObserver observer) { observer_ = std::move(observer); }
+
+  ArchiveStore& archives() { return *archives_; }
+  PoolStore& pool() { return *pool_; }
 
   int LockDepth() const { return lockDepth_; }
   uint64_t TickReads() const { return tickReads_; }
@@ -80,6 +97,8 @@ class Launcher {
   uint32_t globalsAddr_ = 0;
   uint32_t stackBase_ = 0;
   uint32_t stackBytes_ = 0;
+  std::unique_ptr<ArchiveStore> archives_;
+  std::unique_ptr<PoolStore> pool_;
   Routine routines_[2];
   HaltHandler halt_;
   CallObserver observer_;

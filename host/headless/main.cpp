@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "host/headless_runner.h"
+#include "host/launcher_flags.h"
 
 namespace {
 
@@ -12,7 +13,8 @@ int Fail(const char* what) {
 }
 
 // Query, init over an empty archive, shutdown.
-int SelfCheck(const host::RunOptions& options) {
+int SelfCheck(host::RunOptions options) {
+  options.launcher.dataPath.clear();
   host::VirtualClock clock;
   host::Launcher launcher(options.launcher, clock);
   if (launcher.Send(kCmdQuery) != kCmdQuery) return Fail("query left a request");
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (help) {
-    fputs(host::kRunUsage, stdout);
+    printf("%s%s", host::kRunUsage, host::LauncherFlagsHelp());
     return 0;
   }
   if (options.selfCheck) return SelfCheck(options);

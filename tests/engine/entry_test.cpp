@@ -3,6 +3,7 @@
 #include "engine/launcher.h"
 #include "engine/launcher_abi.h"
 #include "tests/support/module_fixture.h"
+#include "tests/support/temp_dir.h"
 
 extern "C" void VarnoltCallOnStack(void* top, void (*fn)(void*), void* arg);
 
@@ -27,6 +28,40 @@ TEST_F(EntryTest, CommandsWithoutRequestsLeaveTheirNumberAndUnknownOnesDoNothing
     EXPECT_EQ(launcher_->Send(command, 0, 1234), command);
     EXPECT_EQ(launcher_->Word(kHostWordPoint), 1234u) << command;
   }
+}
+
+// The halt of a critical error inside command 1 (a saved pool file larger
+// than the whole heap) is a callback made from inside a command: it must run
+// on the launcher's stack, and a command sent from there must be refused.
+TEST(EntryDeathTest, CommandsRunOnTheLauncherStackAndNeverNest) {
+  TempDir saves;
+  saves.Write("big", std::vector<uint8_t>(20000, 1));
+  host::LauncherOptions o;
+  o.arenaBytes = 16u << 20;
+  o.heapRegions = {4096};
+  o.saveDir = saves.path();
+#if defined(VARNOLT_STACK_SWITCH)
+  const int expected = 0x13;
+#else
+  const int expected = 0x12;  // sanitizer builds run on the caller's stack
+#endif
+  EXPECT_EXIT(
+      {
+        host::VirtualClock clock;
+        host::Launcher launcher(o, clock);
+        launcher.SetHaltHandler([&](int code, const char*, const char*) {
+          volatile int local = code;
+          const uint8_t* at = reinterpret_cast<const uint8_t*>(const_cast<int*>(&local));
+          const bool onStack = at > launcher.arena().Ptr(launcher.StackBase()) &&
+                               at < launcher.arena().Ptr(launcher.StackTop());
+          uint32_t block[kHostBlockWords] = {kCmdQuery, 0, 0, 0, launcher.GlobalsAddr()};
+          const bool refused = ModuleEntry(&launcher, block, nullptr) == 1;
+          _exit(0x10 | (onStack ? 1 : 0) | (refused ? 2 : 0));
+        });
+        launcher.Send(kCmdInit);
+        _exit(0);
+      },
+      ::testing::ExitedWithCode(expected), "");
 }
 
 struct StackProbe {

@@ -88,32 +88,37 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   png_image_free(&image);
 }
 
-TEST(RunFlags, ParseAndReportBadValues) {
+TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
   struct Case { std::vector<const char*> args; std::string error; };
   const Case cases[] = {
-      {{"x", "--frames", "12", "--mode", "L", "--screen", "480x320"}, ""},
+      {{"x", "--frames", "12", "--display", "L", "--screen", "320x480", "--save-dir", "/tmp/v"}, ""},
       {{"x", "--frames"}, "--frames needs a value"},
       {{"x", "--frames", "ten"}, "--frames needs a number"},
-      {{"x", "--screen", "480"}, "--screen needs WxH, each 1..1024"},
+      {{"x", "--frame-ms=oops"}, "--frame-ms needs a number"},
       {{"x", "--screenshot", "5"}, "--screenshot needs FRAME:PATH"},
-      {{"x", "--heap", "0"}, "--heap needs 1..48 (MiB)"},
+      {{"x", "--screenshot-every", "0", "d"}, "--screenshot-every needs N DIR"},
+      {{"x", "--heap", "0"}, "--heap takes megabytes, 1 to 1024"},
       {{"x", "--whatever", "1"}, "unknown option --whatever"},
+      {{"x", "--data", ""}, "--data needs an archive file"},
   };
   for (const Case& c : cases) {
     host::RunOptions o;
     bool help = false;
     std::vector<char*> argv;
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-    EXPECT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), c.error);
+    EXPECT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), c.error) << c.args[1];
   }
   host::RunOptions o;
   bool help = false;
-  const char* argv[] = {"x", "--frames", "12", "--mode", "L", "--screen", "480x320", "--help"};
-  host::ParseRunFlags(8, const_cast<char**>(argv), &o, &help);
+  const char* argv[] = {"x", "--frames=12", "--display", "L", "--screen", "320x480",
+                        "--save-dir", "/tmp/v", "--data", "d.zip", "--help"};
+  EXPECT_EQ(host::ParseRunFlags(11, const_cast<char**>(argv), &o, &help), "");
+  EXPECT_EQ(o.launcher.dataPath, "d.zip");
   EXPECT_TRUE(help);
   EXPECT_EQ(o.frames, 12u);
   EXPECT_EQ(o.launcher.displayMode, 'L');
-  EXPECT_EQ(o.launcher.screenWidth, 480u);
+  EXPECT_EQ(o.launcher.screenHeight, 480u);
+  EXPECT_EQ(o.launcher.saveDir, "/tmp/v");
 }
 
 }  // namespace

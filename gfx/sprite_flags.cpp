@@ -1,0 +1,33 @@
+#include "gfx/sprite_flags.h"
+
+#include "gfx/bmp_reader.h"
+
+namespace sf = SpriteFlags;
+namespace lf = BitmapLoadFlags;
+
+// In the order of the flag table; the last four name load flags only.
+#define VARNOLT_SYMBOL(ns, name) {#name, int32_t(ns::name), kIniHashUnset}
+
+IniSymbolEntry SpriteFlagSymbols[kSpriteFlagSymbolCount + 1] = {
+    VARNOLT_SYMBOL(sf, ALPHA_NONE),      VARNOLT_SYMBOL(sf, ALPHA_LAYER),
+    VARNOLT_SYMBOL(sf, ALPHA_PIXEL),     VARNOLT_SYMBOL(sf, ALPHA_SEMI),
+    VARNOLT_SYMBOL(sf, ALPHA_AUTO),      VARNOLT_SYMBOL(sf, TRANS_NONE),
+    VARNOLT_SYMBOL(sf, TRANS_COLOR),     VARNOLT_SYMBOL(sf, RZ_NONE),
+    VARNOLT_SYMBOL(sf, RZ_ZOOMED),       VARNOLT_SYMBOL(sf, RZ_ROTOZOOMED),
+    VARNOLT_SYMBOL(sf, RZ_HQZOOMED),     VARNOLT_SYMBOL(sf, BLT_NORMAL),
+    VARNOLT_SYMBOL(sf, BLT_LIGHTEN),     VARNOLT_SYMBOL(sf, BLT_DYNAMIC),
+    VARNOLT_SYMBOL(sf, BLT_DARKEN),      VARNOLT_SYMBOL(sf, FLIP_NONE),
+    VARNOLT_SYMBOL(sf, FLIP_HORIZONTAL), VARNOLT_SYMBOL(sf, FLIP_VERTICAL),
+    VARNOLT_SYMBOL(sf, FLIP_BOTH),       VARNOLT_SYMBOL(sf, ROTATE_NONE),
+    VARNOLT_SYMBOL(sf, ROTATE_90),       VARNOLT_SYMBOL(sf, ROTATE_180),
+    VARNOLT_SYMBOL(sf, ROTATE_270),      VARNOLT_SYMBOL(sf, GRAB_TOP),
+    VARNOLT_SYMBOL(sf, GRAB_LEFT),       VARNOLT_SYMBOL(sf, GRAB_BOTTOM),
+    VARNOLT_SYMBOL(sf, GRAB_RIGHT),      VARNOLT_SYMBOL(sf, GRAB_HCENTER),
+    VARNOLT_SYMBOL(sf, GRAB_VCENTER),    VARNOLT_SYMBOL(sf, GRAB_TOPLEFT),
+    VARNOLT_SYMBOL(sf, GRAB_CENTER),     VARNOLT_SYMBOL(sf, INVISIBLE),
+    VARNOLT_SYMBOL(lf, COLORCORRECT),    VARNOLT_SYMBOL(lf, GRAYSCALE),
+    VARNOLT_SYMBOL(lf, FLIPHORZ),        VARNOLT_SYMBOL(lf, FLIPVERT),
+    {nullptr, 0, 0},
+};
+
+#undef VARNOLT_SYMBOL

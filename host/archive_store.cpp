@@ -1,0 +1,115 @@
+#include "host/archive_store.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+#include "engine/vfs_abi.h"
+
+namespace host {
+
+namespace {
+constexpr uint32_t kModuleId = 1;
+constexpr uint32_t kDataId = 2;
+
+// The end record of an archive with no members.
+const uint8_t kEmptyZip[22] = {'P', 'K', 5, 6};
+const char kModuleStandIn[] = "Varnolt module image (launcher stand-in)\n";
+
+bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+std::vector<uint8_t> LoadArchive(const std::string& path, const uint8_t* fallback, size_t n,
+                                 const char* what) {
+  std::vector<uint8_t> bytes;
+  if (!path.empty()) {
+    if (!ReadWholeFile(path, &bytes)) {
+      fprintf(stderr, "varnolt: cannot read %s %s; using an empty one\n", what, path.c_str());
+    } else if (bytes.size() > kArchiveMaxBytes) {
+      fprintf(stderr, "varnolt: %s %s is larger than %u bytes; using an empty one\n", what,
+              path.c_str(), kArchiveMaxBytes);
+    } else {
+      return bytes;
+    }
+  }
+  return std::vector<uint8_t>(fallback, fallback + n);
+}
+
+// Chunk handles name the archive and the page; 0 is never one.
+uint32_t ChunkHandle(uint32_t id, uint32_t page) { return id << 16 | (page + 1); }
+}  // namespace
+
+ArchiveStore::ArchiveStore(Arena& arena, uint8_t* globals, const std::string& dataPath,
+                           const std::string& modulePath, ArchivePaging paging)
+    : arena_(arena) {
+  module_.id = kModuleId;
+  module_.bytes = LoadArchive(modulePath, reinterpret_cast<const uint8_t*>(kModuleStandIn),
+                              sizeof kModuleStandIn - 1, "module image");
+  data_.id = kDataId;
+  data_.base = uint32_t(module_.bytes.size());
+  data_.bytes = LoadArchive(dataPath, kEmptyZip, sizeof kEmptyZip, "data archive");
+  answer_ = arena_.Alloc(kArchivePageBytes);
+  Describe(module_, globals + eg::kArchiveExe, paging);
+  Describe(data_, globals + eg::kArchiveData, paging);
+}
+
+void ArchiveStore::Describe(const Archive& archive, uint8_t* bytes, ArchivePaging paging) {
+  ArchiveDescriptor descriptor(bytes);
+  const uint32_t size = uint32_t(archive.bytes.size());
+  descriptor.SetBase(archive.base);
+  descriptor.SetSize(size);
+  descriptor.SetHandle(archive.id);
+  descriptor.SetChunked(paging != ArchivePaging::kRoutine);
+  if (paging == ArchivePaging::kRoutine) return;
+  const uint32_t pages = (size + kArchivePageBytes - 1) / kArchivePageBytes;
+  for (uint32_t page = 0; page < pages; ++page) {
+    descriptor.SetChunkHandle(page, ChunkHandle(archive.id, page));
+    if (paging != ArchivePaging::kChunksSomeResident || page % 2 != 0) continue;
+    const uint32_t start = page * kArchivePageBytes;
+    const uint32_t n = size - start < kArchivePageBytes ? size - start : kArchivePageBytes;
+    const uint32_t resident = arena_.Alloc(n);
+    memcpy(arena_.Ptr(resident), archive.bytes.data() + start, n);
+    descriptor.SetResidentPage(page, resident);
+  }
+}
+
+const ArchiveStore::Archive* ArchiveStore::ById(uint32_t id) const {
+  if (id == kModuleId) return &module_;
+  if (id == kDataId) return &data_;
+  return nullptr;
+}
+
+void ArchiveStore::Answer(uint8_t* globals, const Archive* archive, uint64_t offset,
+                          uint32_t count) {
+  StoreLE32(globals + eg::kRoutineAnswer, 0);
+  if (archive == nullptr || count > kArchivePageBytes || offset + count > archive->bytes.size()) {
+    return;
+  }
+  memcpy(arena_.Ptr(answer_), archive->bytes.data() + offset, count);
+  StoreLE32(globals + eg::kRoutineAnswer, answer_);
+}
+
+void ArchiveStore::AnswerArchive(uint8_t* globals) {
+  const uint32_t at = LoadBE32(globals + eg::kRequestOffsetBE);
+  const uint32_t count = LoadBE32(globals + eg::kRequestCountBE);
+  const Archive* archive = ById(LoadLE32(globals + eg::kRequestHandle));
+  if (archive != nullptr && at < archive->base) archive = nullptr;
+  Answer(globals, archive, archive ? uint64_t(at) - archive->base : 0, count);
+}
+
+void ArchiveStore::AnswerChunk(uint8_t* globals) {
+  const uint32_t offset = LoadBE32(globals + eg::kRequestOffsetBE);
+  const uint32_t count = LoadBE32(globals + eg::kRequestCountBE);
+  const uint32_t handle = LoadLE32(globals + eg::kRequestHandle);
+  const Archive* archive = ById(handle >> 16);
+  const uint32_t page = (handle & 0xFFFF) - 1;
+  if (page >= kArchiveMaxPages || uint64_t(offset) + count > kArchivePageBytes) archive = nullptr;
+  Answer(globals, archive, uint64_t(page) * kArchivePageBytes + offset, count);
+}
+
+}  // namespace host

@@ -1,0 +1,79 @@
+#include "host/desktop/desktop_flags.h"
+
+#include <cstring>
+
+#include "host/desktop/input_map.h"
+
+namespace desktop {
+
+namespace {
+
+enum class Own { kNotMine, kTaken, kError };
+
+Own TakeNumber(int argc, char** argv, int* i, const char* name, uint32_t low, uint32_t high,
+               uint32_t* value, std::string* error) {
+  bool missing = false;
+  const char* text = host::FlagValue(argc, argv, i, name, &missing);
+  if (text == nullptr) return Own::kNotMine;
+  if (!missing && host::ParseNumber(text, low, high, value)) return Own::kTaken;
+  *error = std::string(name) + " takes a number from " + std::to_string(low) + " to " +
+           std::to_string(high);
+  return Own::kError;
+}
+
+Own TakeOwnFlag(int argc, char** argv, int* i, DesktopOptions* o, std::string* error) {
+  const char* arg = argv[*i];
+  if (strcmp(arg, "--fullscreen") == 0) {
+    o->fullscreen = true;
+    return Own::kTaken;
+  }
+  if (strcmp(arg, "--mute") == 0) {
+    o->sound = false;
+    return Own::kTaken;
+  }
+  if (strcmp(arg, "--help") == 0 || strcmp(arg, "-h") == 0) {
+    o->help = true;
+    return Own::kTaken;
+  }
+  const Own scale = TakeNumber(argc, argv, i, "--scale", 1, kMaxScale, &o->scale, error);
+  if (scale != Own::kNotMine) return scale;
+  return TakeNumber(argc, argv, i, "--fps", 10, 240, &o->framesPerSecond, error);
+}
+
+}  // namespace
+
+bool ParseDesktopArgs(int argc, char** argv, DesktopOptions* options, std::string* error) {
+  for (int i = 1; i < argc && !options->help; ++i) {
+    const host::FlagResult shared =
+        host::ParseLauncherFlag(argc, argv, &i, &options->launcher, error);
+    if (shared == host::FlagResult::kError) return false;
+    if (shared == host::FlagResult::kTaken) continue;
+    const Own own = TakeOwnFlag(argc, argv, &i, options, error);
+    if (own == Own::kError) return false;
+    if (own == Own::kNotMine) {
+      *error = std::string("unknown option ") + argv[i];
+      return false;
+    }
+  }
+  if (options->help) return true;
+  options->launcher.options.soundMode = options->sound ? 1 : 0;
+  return host::FinishLauncherFlags(&options->launcher, error);
+}
+
+std::string DesktopHelp() {
+  return std::string(
+             "usage: varnolt [options]\n"
+             "Plays Varnolt in a window: the mouse is the pen, the keyboard the keys.\n\n"
+             "options:\n") +
+         host::LauncherFlagsHelp() +
+         "  --scale N          window at N times the screen (default: the largest\n"
+         "                     that fits the desktop)\n"
+         "  --fullscreen       start fullscreen (F11 toggles)\n"
+         "  --fps N            frames a second, 10 to 240 (default 60)\n"
+         "  --mute             no sound\n"
+         "  --help             this text\n\n"
+         "controls:\n" +
+         ControlsHelp();
+}
+
+}  // namespace desktop

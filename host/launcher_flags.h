@@ -1,0 +1,48 @@
+// The command-line flags both launchers share: heap size, save directory,
+// display mode, screen size and rotation flag. Each program walks its own
+// argv, offers every argument here first and handles the rest itself; then
+// FinishLauncherFlags fills the defaults and refuses screens the module
+// cannot use. Accepts "--flag value" and "--flag=value".
+#pragma once
+
+#include <string>
+
+#include "host/launcher.h"
+
+namespace host {
+
+struct LauncherFlags {
+  LauncherOptions options;
+  bool screenGiven = false;
+  bool saveDirGiven = false;
+  bool dataGiven = false;
+};
+
+enum class FlagResult { kNotMine, kTaken, kError };
+
+// Looks at argv[*i] (and its value); on kTaken *i is left on the last
+// argument used. On kError `error` says what is wrong.
+FlagResult ParseLauncherFlag(int argc, char** argv, int* i, LauncherFlags* flags,
+                             std::string* error);
+
+// Default screen for the mode and default save directory where not given;
+// false with `error` when the display cannot be used.
+bool FinishLauncherFlags(LauncherFlags* flags, std::string* error);
+
+// The build's data.zip when it exists, else empty (an archive with no members).
+std::string DefaultDataPath();
+
+// $XDG_DATA_HOME/varnolt, else $HOME/.local/share/varnolt, else ./varnolt-data.
+std::string DefaultSaveDir();
+
+// The lines --help prints for the shared flags.
+const char* LauncherFlagsHelp();
+
+// Reads the value of "--name value" or "--name=value" at argv[*i]; null
+// when argv[*i] is not that flag. `missing` is set when the value is absent.
+const char* FlagValue(int argc, char** argv, int* i, const char* name, bool* missing);
+
+// A whole decimal number in [low, high].
+bool ParseNumber(const char* text, uint32_t low, uint32_t high, uint32_t* value);
+
+}  // namespace host

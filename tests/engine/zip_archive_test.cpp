@@ -1,0 +1,264 @@
+#include "engine/zip_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/support/files_fixture.h"
+#include "tests/support/zip_builder.h"
+
+namespace {
+
+using testzip::Poke16;
+using testzip::Poke32;
+using testzip::ZipBuilder;
+
+class ZipArchiveTest : public FilesTest {
+ protected:
+  void TearDown() override { ZipArchive::Close(zip_); }
+
+  // Opens data.zip holding these bytes; the archive stays open for the test.
+  ZipArchive* OpenBytes(const std::vector<uint8_t>& bytes) {
+    ZipArchive::Close(zip_);
+    zip_ = nullptr;
+    StartWithArchive(bytes);
+    zip_ = ZipArchive::Open("data.zip");
+    return zip_;
+  }
+
+  // The whole current member read in pieces of `step`, or "<error N>".
+  std::string ReadCurrent(uint32_t step = 7777) {
+    if (int code = zip_->OpenEntry()) return "<error " + std::to_string(code) + ">";
+    std::string out;
+    std::vector<char> piece(step);
+    for (;;) {
+      const int32_t got = zip_->ReadEntry(piece.data(), step);
+      if (got < 0) return "<error " + std::to_string(got) + ">";
+      if (got == 0) break;
+      out.append(piece.data(), size_t(got));
+    }
+    zip_->CloseEntry();
+    return out;
+  }
+
+  std::string Read(const char* name) {
+    if (int code = zip_->Locate(name)) return "<error " + std::to_string(code) + ">";
+    return ReadCurrent();
+  }
+
+  ZipArchive* zip_ = nullptr;
+};
+
+TEST_F(ZipArchiveTest, LookupIgnoresCaseAndReadsBackslashAsSlash) {
+  ASSERT_NE(OpenBytes(ZipBuilder()
+                          .Stored("menus/main/font.spr", "font")
+                          .Stored("Story\\Settings.ini", "ini")
+                          .Stored("twins.txt", "first")
+                          .Stored("TWINS.TXT", "second")
+                          .Build()),
+            nullptr);
+  struct Case { const char* name; const char* expected; };
+  const Case cases[] = {
+      {"Menus\\Main\\Font.SPR", "font"}, {"menus/main/font.spr", "font"},
+      {"story/settings.INI", "ini"},     {"Twins.txt", "first"},
+      {"menus/main", "<error -100>"},    {"", "<error -100>"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Read(c.name), c.expected) << c.name;
+  EXPECT_STREQ(zip_->NameAt(1), "Story/Settings.ini");
+  EXPECT_EQ(zip_->Locate(nullptr), kZipBadParam);
+}
+
+TEST_F(ZipArchiveTest, NamesOf255CharactersAreLookedUpAnd256AreRefused) {
+  const std::string name255(255, 'a'), name256(256, 'a');
+  ASSERT_NE(OpenBytes(ZipBuilder().Stored(name255, "x").Stored(name256, "y").Build()), nullptr);
+  EXPECT_EQ(Read(name255.c_str()), "x");
+  EXPECT_EQ(zip_->Locate(name256.c_str()), kZipBadParam);
+}
+
+TEST_F(ZipArchiveTest, StoredAndDeflatedMembersReadBackWhole) {
+  const std::string big = testzip::SampleText(100000);
+  ASSERT_NE(OpenBytes(ZipBuilder()
+                          .Deflated("maps/region1.map", big)
+                          .Stored("raw.bin", big.substr(0, 20000))
+                          .Stored("empty.txt", "")
+                          .Deflated("empty.z", "")
+                          .Build()),
+            nullptr);
+  EXPECT_EQ(Read("maps/region1.map"), big);
+  EXPECT_EQ(zip_->Current().method, 8);
+  EXPECT_EQ(Read("raw.bin"), big.substr(0, 20000));
+  EXPECT_EQ(Read("empty.txt"), "");
+  EXPECT_EQ(Read("empty.z"), "");
+}
+
+TEST_F(ZipArchiveTest, CurrentMemberCarriesItsHeaderAndDate) {
+  ASSERT_NE(OpenBytes(ZipBuilder().Stored("a", "1").Deflated("b", "hello hello").Build()), nullptr);
+  EXPECT_EQ(zip_->EntryCount(), 2u);
+  EXPECT_TRUE(zip_->HasCurrent());
+  EXPECT_EQ(zip_->CurrentSize(), 1u);  // member 0 is current after Open
+  ASSERT_EQ(zip_->Locate("B"), 0);
+  const ZipMember& m = zip_->Current();
+  EXPECT_EQ(m.uncompressedSize, 11u);
+  EXPECT_EQ(m.nameLength, 1u);
+  const int32_t date[] = {m.seconds, m.minutes, m.hours, m.day, m.month0, m.year};
+  const int32_t expected[] = {30, 45, 13, 15, 5, 2024};
+  EXPECT_TRUE(std::equal(date, date + 6, expected));
+}
+
+TEST_F(ZipArchiveTest, ArchiveCommentsBeforeTheEndAreSkipped) {
+  for (size_t length : {size_t(200), size_t(1030), size_t(65535)}) {
+    // A comment holding an end record's signature whose own comment could
+    // not fit in the file.
+    std::string comment(length, '\xff');
+    comment.replace(0, 4, "PK\x05\x06");
+    ASSERT_NE(OpenBytes(ZipBuilder().Deflated("x.txt", "payload").Comment(comment).Build()),
+              nullptr)
+        << length;
+    EXPECT_EQ(Read("x.txt"), "payload") << length;
+  }
+}
+
+TEST_F(ZipArchiveTest, LocalExtraFieldsOfOtherLengthsDoNotShiftTheData) {
+  const testzip::Member m{"gfx.ini", "[GFX]\nTiles=32\n", true, std::string(28, 'L'),
+                          std::string(12, 'C')};
+  ASSERT_NE(OpenBytes(ZipBuilder().Add(m).Stored("next", "n").Build()), nullptr);
+  EXPECT_EQ(Read("gfx.ini"), m.data);
+  EXPECT_EQ(Read("next"), "n");
+}
+
+TEST_F(ZipArchiveTest, AnArchiveWithoutMembersHasNoCurrentMember) {
+  ASSERT_NE(OpenBytes(ZipBuilder().Build()), nullptr);
+  EXPECT_FALSE(zip_->HasCurrent());
+  EXPECT_EQ(zip_->OpenEntry(), kZipBadParam);
+  EXPECT_EQ(zip_->ReadEntry(nullptr, 10), kZipBadParam);
+  EXPECT_EQ(zip_->Locate("anything"), kZipEndOfList);
+}
+
+TEST_F(ZipArchiveTest, ReadersOfTwoMembersKeepTheirOwnState) {
+  const std::string a = testzip::SampleText(30000, 1), b = testzip::SampleText(30000, 2);
+  ASSERT_NE(OpenBytes(ZipBuilder().Deflated("a", a).Deflated("b", b).Build()), nullptr);
+  int code = 0;
+  zip_->Locate("a");
+  ZipEntryReader* ra = zip_->NewReader(&code);
+  zip_->Locate("b");
+  ZipEntryReader* rb = zip_->NewReader(&code);
+  ASSERT_TRUE(ra && rb);
+  std::string gotA, gotB;
+  char piece[1000];
+  for (int32_t n; (n = ra->Read(piece, sizeof piece)) > 0;) {
+    gotA.append(piece, size_t(n));
+    if ((n = rb->Read(piece, sizeof piece)) > 0) gotB.append(piece, size_t(n));
+  }
+  EXPECT_EQ(gotA, a);
+  EXPECT_EQ(gotB, b);
+  delete ra;
+  delete rb;
+}
+
+// Damage done to a good archive of three members, and whether Open still
+// succeeds; the rest must fail cleanly in Open, OpenEntry or ReadEntry.
+struct Damage {
+  const char* what;
+  std::function<void(std::vector<uint8_t>&, const ZipBuilder&)> apply;
+  bool opens;
+};
+
+class DamagedZipTest : public ZipArchiveTest {
+ protected:
+  void SetUp() override {
+    ZipArchiveTest::SetUp();
+    builder_.Deflated("one.txt", testzip::SampleText(20000)).Stored("two.txt", "second member")
+        .Deflated("three.txt", "third");
+    good_ = builder_.Build();
+  }
+  ZipBuilder builder_;
+  std::vector<uint8_t> good_;
+};
+
+TEST_F(DamagedZipTest, EveryDamageFailsCleanly) {
+  const uint32_t c0 = builder_.centralOffsets[0];
+  const uint32_t c1 = builder_.centralOffsets[1];
+  const uint32_t end = builder_.endOffset;
+  const Damage damages[] = {
+      {"empty file", [](auto& z, auto&) { z.clear(); }, false},
+      {"only a signature", [](auto& z, auto&) { z.assign({'P', 'K', 5, 6}); }, false},
+      {"cut in half", [](auto& z, auto&) { z.resize(z.size() / 2); }, false},
+      {"end record cut short", [](auto& z, auto&) { z.resize(z.size() - 3); }, false},
+      {"second disk", [end](auto& z, auto&) { Poke16(z, end + 4, 1); }, false},
+      {"entries differ", [end](auto& z, auto&) { Poke16(z, end + 8, 2); }, false},
+      {"more entries than headers",
+       [end](auto& z, auto&) { Poke16(z, end + 8, 9), Poke16(z, end + 10, 9); }, false},
+      {"directory offset wraps", [end](auto& z, auto&) { Poke32(z, end + 16, 0xFFFFFFF0u); },
+       false},
+      {"directory too big", [end](auto& z, auto&) { Poke32(z, end + 12, 0x7FFFFFFFu); }, false},
+      {"central signature", [c1](auto& z, auto&) { z[c1 + 2] = 9; }, false},
+      {"name runs past directory", [c1](auto& z, auto&) { Poke16(z, c1 + 28, 0xFFFF); }, false},
+      {"comment runs past directory", [c1](auto& z, auto&) { Poke16(z, c1 + 32, 2000); }, false},
+      {"compressed size past archive",
+       [c0](auto& z, auto&) { Poke32(z, c0 + 20, 0x7FFFFFFFu); }, false},
+      {"size that wraps a buffer", [c0](auto& z, auto&) { Poke32(z, c0 + 24, 0xFFFFFFFEu); },
+       false},
+      {"local header past archive", [c1](auto& z, auto&) { Poke32(z, c1 + 42, 0xFFFFFF00u); },
+       false},
+      {"local signature", [](auto& z, auto& b) { z[b.localOffsets[0] + 3] = 0; }, true},
+      {"local extra past archive",
+       [](auto& z, auto& b) { Poke16(z, b.localOffsets[0] + 28, 0xFFFF); }, true},
+      {"deflate data garbled",
+       [](auto& z, auto& b) {
+         for (uint32_t i = 40; i < 400; ++i) z[b.localOffsets[0] + i] ^= 0x5A;
+       },
+       true},
+      {"stored data shorter than stated", [c1](auto& z, auto&) { Poke32(z, c1 + 20, 5); }, true},
+      {"deflated size larger than stream",
+       [](auto& z, auto& b) { Poke32(z, b.centralOffsets[2] + 24, 500); }, true},
+  };
+
+  for (const Damage& d : damages) {
+    std::vector<uint8_t> bytes = good_;
+    d.apply(bytes, builder_);
+    const bool opened = OpenBytes(bytes) != nullptr;
+    EXPECT_EQ(opened, d.opens) << d.what;
+    if (!opened) continue;
+    // Every member reads to its end or stops with an error; none hangs or overruns.
+    for (const char* name : {"one.txt", "two.txt", "three.txt"}) {
+      const std::string got = Read(name);
+      SCOPED_TRACE(std::string(d.what) + ": " + name);
+      if (got.rfind("<error", 0) == 0) continue;
+      EXPECT_LE(got.size(), zip_->CurrentSize());
+    }
+  }
+}
+
+TEST_F(DamagedZipTest, AStoredMemberCutShortEndsInAReadError) {
+  Poke32(good_, builder_.centralOffsets[1] + 20, 5);  // 5 of 13 bytes stored
+  ASSERT_NE(OpenBytes(good_), nullptr);
+  ASSERT_EQ(zip_->Locate("two.txt"), 0);
+  ASSERT_EQ(zip_->OpenEntry(), 0);
+  char buf[32];
+  EXPECT_EQ(zip_->ReadEntry(buf, 13), 5);
+  EXPECT_EQ(zip_->ReadEntry(buf, 13), kZipReadError);
+}
+
+TEST_F(ZipArchiveTest, AnArchiveMadeByTheZipToolReads) {
+  if (system("command -v zip >/dev/null 2>&1") != 0) GTEST_SKIP() << "no zip tool";
+  TempDir source;
+  const std::string text = testzip::SampleText(50000, 7);
+  std::filesystem::create_directories(source.File("Story"));
+  source.Write("Story/story.txt", std::vector<uint8_t>(text.begin(), text.end()));
+  source.Write("tiny.ini", {'a', '=', '1', '\n'});
+  const std::string zipPath = source.File("made.zip");
+  // The tool writes extended-timestamp and Unix extra fields of other
+  // lengths in the local and the central headers.
+  const std::string command = "cd '" + source.path() + "' && zip -q -r made.zip Story tiny.ini";
+  ASSERT_EQ(system(command.c_str()), 0);
+  std::ifstream in(zipPath, std::ios::binary);
+  const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_NE(OpenBytes(bytes), nullptr);
+  EXPECT_EQ(Read("story\\STORY.txt"), text);
+  EXPECT_EQ(Read("tiny.ini"), "a=1\n");
+}
+
+}  // namespace
