@@ -209,6 +209,7 @@ void Sprite::SetBitmap(Bitmap* bitmap) {
   if (bitmap != nullptr && gBitmapCache != nullptr) gBitmapCache->AddRef(bitmap);
   BindUnnamedDef(fresh, bitmap);
   if (bitmap != nullptr) fresh->frameHeight = bitmap->height;
+  if (layer != nullptr && z != 0) layer->Resort(this, 0);  // the list stays in depth order
   x = y = z = 0;
 }
 

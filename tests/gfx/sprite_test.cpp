@@ -289,6 +289,17 @@ TEST_F(SpriteBindTest, BitmapsMadeInCodeBelongToTheDefinitionAlone) {
   EXPECT_EQ(gSpriteDefCache->Count(), 0);
 }
 
+TEST_F(SpriteBindTest, ANewBitmapInALayerMarksTheOldBoxAndKeepsTheDepthOrder) {
+  Sprite* low = AddBox(0, 0, 1);
+  Sprite* s = AddBox(100, 100, 5);
+  Settle();
+  s->CreateBitmap(4, 4, false);
+  EXPECT_EQ(view_->Grid().Row(10) & (1u << 10), 1u << 10);
+  EXPECT_EQ(s->z, 0);
+  EXPECT_EQ(layer_->At(0), s);
+  EXPECT_EQ(layer_->At(1), low);
+}
+
 TEST_F(SpriteBindTest, BitmapFilesBindOrFailQuietlyWhenNotMandatory) {
   NamedBitmap("ui/frame.bmp", 30, 20);
   Sprite* s = new Sprite();
