@@ -7,6 +7,7 @@
 #include "gfx/layer.h"
 #include "gfx/pixel_ops.h"
 #include "gfx/resource_caches.h"
+#include "gfx/sprite_anchor.h"
 #include "gfx/sprite_blit_rotated.h"
 #include "gfx/sprite_def.h"
 #include "gfx/sprite_def_cache.h"
@@ -28,16 +29,6 @@ BitmapCache* BitmapsOf(const SpriteDef* def) {
   return cache != nullptr ? cache : gBitmapCache;
 }
 
-// The anchor offsets of one axis: `far` alone puts the position at the far
-// edge, `centre` alone in the middle, both or neither at the near edge.
-enum class Anchor { kNear, kFar, kCentre };
-Anchor AxisAnchor(uint32_t flags, uint32_t far, uint32_t centre) {
-  const uint32_t bits = flags & (far | centre);
-  if (bits == far) return Anchor::kFar;
-  if (bits == centre) return Anchor::kCentre;
-  return Anchor::kNear;
-}
-
 // Box placement of one axis for unrotated sprites.
 void PlaceAxis(Anchor anchor, int32_t* origin, int32_t* size) {
   if (anchor == Anchor::kFar) {
@@ -46,13 +37,6 @@ void PlaceAxis(Anchor anchor, int32_t* origin, int32_t* size) {
     *size += 1;
     *origin -= *size / 2;
   }
-}
-
-// Where the 1:1 blitter puts the frame's first column or row.
-int32_t DrawnAxis(Anchor anchor, int32_t origin, int32_t size) {
-  if (anchor == Anchor::kFar) return origin - size;
-  if (anchor == Anchor::kCentre) return origin - size / 2;
-  return origin;
 }
 
 int32_t Zoomed(int32_t size, int32_t zoom) {
@@ -459,8 +443,8 @@ void Sprite::GetBounds(Rect* out, int32_t offX, int32_t offY) const {
       bw = Zoomed(w, zoom) + 2;
       bh = Zoomed(h, zoom) + 2;
     }
-    PlaceAxis(AxisAnchor(flags, SpriteFlags::GRAB_RIGHT, SpriteFlags::GRAB_HCENTER), &x0, &bw);
-    PlaceAxis(AxisAnchor(flags, SpriteFlags::GRAB_BOTTOM, SpriteFlags::GRAB_VCENTER), &y0, &bh);
+    PlaceAxis(HorizontalAnchor(flags), &x0, &bw);
+    PlaceAxis(VerticalAnchor(flags), &y0, &bh);
     *out = Rect{x0, y0, x0 + bw, y0 + bh};
     return;
   }
@@ -480,8 +464,8 @@ bool Sprite::HitTestBox(int32_t px, int32_t py, int32_t offX, int32_t offY) cons
 // Frame column and row 0 in the caller's coordinates, as the 1:1 blitter
 // places them.
 void Sprite::FrameOrigin(int32_t* fx, int32_t* fy) const {
-  *fx = DrawnAxis(AxisAnchor(flags, SpriteFlags::GRAB_RIGHT, SpriteFlags::GRAB_HCENTER), x, w);
-  *fy = DrawnAxis(AxisAnchor(flags, SpriteFlags::GRAB_BOTTOM, SpriteFlags::GRAB_VCENTER), y, h);
+  *fx = int32_t(DrawnStart(HorizontalAnchor(flags), x, w));
+  *fy = int32_t(DrawnStart(VerticalAnchor(flags), y, h));
 }
 
 bool Sprite::HitTestPixel(int32_t px, int32_t py, int32_t offX, int32_t offY) const {

@@ -4,15 +4,17 @@
 
 namespace {
 
-TEST(RotatedBoxTest, CornersTurnedAndScaledAroundTheCentre) {
+TEST(RotatedBoxTest, BoundsOfWhatTheInsideTestAccepts) {
+  // The bounds of the offsets whose source lies strictly inside the half
+  // sizes: a 10-pixel side draws its columns 1 to 9 at -4 .. 4.
   const struct { int32_t w, h, rotation, zoom; Rect box; } cases[] = {
-      {10, 10, 0, 1024, {-5, -5, 5, 5}},
-      {20, 10, 0x5A0000, 1024, {-5, -10, 5, 10}},
-      {20, 10, -0x5A0000, 1024, {-5, -10, 5, 10}},
-      {30, 10, 0x5A0000, 1024, {-5, -15, 5, 15}},
-      {10, 10, 0, 2048, {-10, -10, 10, 10}},
-      {10, 10, 0x2D0000, 1024, {-7, -7, 7, 7}},  // 45 degrees: the diagonal
-      {7, 7, 0, 1024, {-3, -3, 3, 3}},           // halves truncate toward zero
+      {10, 10, 0, 1024, {-4, -4, 5, 5}},
+      {20, 10, 0x5A0000, 1024, {-4, -9, 5, 10}},
+      {20, 10, -0x5A0000, 1024, {-4, -9, 5, 10}},
+      {30, 10, 0x5A0000, 1024, {-4, -14, 5, 15}},
+      {10, 10, 0, 2048, {-9, -9, 10, 10}},
+      {10, 10, 0x2D0000, 1024, {-7, -7, 8, 8}},  // 45 degrees: the tips at 7.07 on both sides
+      {7, 7, 0, 1024, {-2, -2, 3, 3}},           // halves truncate toward zero
       {10, 10, 0, 0, {0, 0, 0, 0}},
   };
   for (const auto& c : cases) {

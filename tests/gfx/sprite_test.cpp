@@ -29,12 +29,13 @@ TEST_F(SpriteBoxTest, BoxesFollowAnchorsZoomModesAndAngles) {
       {10, 10, RZ_ZOOMED | GRAB_CENTER, 2048, 0, {39, 39, 62, 62}},
       {10, 10, RZ_HQZOOMED | GRAB_RIGHT, 512, 0, {43, 50, 50, 57}},
       {10, 10, RZ_HQZOOMED | GRAB_BOTTOM, 1024, k45, {50, 38, 62, 50}},
-      // Turned: the rotating blitter's box around the position, margin 2.
-      {30, 10, RZ_ROTOZOOMED, 1024, 0, {33, 43, 67, 57}},
-      {30, 10, RZ_ROTOZOOMED | GRAB_RIGHT, 1024, k90, {43, 33, 57, 67}},
-      {30, 10, RZ_ROTOZOOMED, 1024, -k90, {43, 33, 57, 67}},
-      {30, 10, RZ_ROTOZOOMED, 1024, k45, {34, 34, 66, 66}},
-      {30, 10, RZ_ROTOZOOMED, 2048, k90, {38, 18, 62, 82}},
+      // Turned: the box of what the rotating blitter draws around the
+      // position (frame column and row 0 are never drawn), margin 2.
+      {30, 10, RZ_ROTOZOOMED, 1024, 0, {34, 44, 67, 57}},
+      {30, 10, RZ_ROTOZOOMED | GRAB_RIGHT, 1024, k90, {44, 34, 57, 67}},
+      {30, 10, RZ_ROTOZOOMED, 1024, -k90, {44, 34, 57, 67}},
+      {30, 10, RZ_ROTOZOOMED, 1024, k45, {34, 34, 67, 67}},
+      {30, 10, RZ_ROTOZOOMED, 2048, k90, {39, 19, 62, 82}},
   };
   for (const auto& c : cases) {
     Sprite* s = NewSprite(c.w, c.h);

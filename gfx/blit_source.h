@@ -1,0 +1,93 @@
+// What every sprite blitter sets up before it draws: the frame of the
+// sprite's bitmap it reads (BlitSource: plain or banded rows, with the alpha
+// plane), the blend mode and layer alpha, the placed picture clipped to the
+// BlitClip (BlitArea, target pixels, right and bottom exclusive), and rows
+// of the 16-bit target. Alphas are 0..32: the sprite's setters clamp the
+// layer alpha and the BMP reader writes pixel alphas in range, so the
+// blitters rely on it and only assert it in debug builds.
+#pragma once
+
+#include <cassert>
+#include <cstdint>
+
+#include "gfx/bitmap.h"
+#include "gfx/blit_clip.h"
+#include "gfx/draw_target.h"
+#include "gfx/sprite.h"
+#include "gfx/sprite_flags.h"
+
+constexpr uint32_t kMaxWeight = 32;
+
+struct BlitSource {
+  const Bitmap* bitmap;
+  int32_t firstRow;  // the bitmap row of the frame's row 0
+  int32_t w, h;      // the frame's size, never past the bitmap's edges
+
+  // Row r (0 <= r < h) of the frame, and its alpha row (null without an
+  // alpha plane). A banded bitmap is addressed band by band.
+  const uint16_t* Row(int32_t r) const {
+    if (bitmap->bandCount != 0) return bitmap->Row(firstRow + r);
+    return bitmap->pixels + intptr_t(firstRow + r) * bitmap->width;
+  }
+  const uint8_t* AlphaRow(int32_t r) const { return bitmap->AlphaRow(firstRow + r); }
+};
+
+// Calls stretch(pixels, alpha, rows) for the stretches of the frame's rows
+// r .. r + count - 1 that lie in one block of the bitmap (the whole of it,
+// or one band), each at column col: rows of a stretch lie width pixels
+// apart, so per row the walk is one addition, whatever the banding. alpha
+// is null without an alpha plane.
+template <class Stretch>
+void ForEachStretch(const BlitSource& src, int32_t r, int32_t count, int32_t col, Stretch stretch) {
+  const Bitmap* b = src.bitmap;
+  int32_t y = src.firstRow + r;
+  if (b->bandCount == 0) {
+    const intptr_t at = intptr_t(y) * b->width + col;
+    stretch(b->pixels + at, b->alpha != nullptr ? b->alpha + at : nullptr, count);
+    return;
+  }
+  while (count > 0) {
+    const int32_t band = y / b->rowsPerBand, row = y % b->rowsPerBand;
+    const int32_t rows = b->rowsPerBand - row < count ? b->rowsPerBand - row : count;
+    const intptr_t at = intptr_t(row) * b->width + col;
+    stretch(b->bandPixels[band] + at, b->bandAlpha != nullptr ? b->bandAlpha[band] + at : nullptr,
+            rows);
+    y += rows;
+    count -= rows;
+  }
+}
+
+// The steps every blitter takes first: ALPHA_PIXEL leaves the sprite's flags
+// for good when its bitmap has no alpha plane; then the frame is found.
+// False (draw nothing) without a bitmap, for a target that is not rows of
+// adjacent 16-bit pixels, or for a frame outside its bitmap. A frame that
+// would reach past its bitmap is drawn as far as the bitmap goes.
+bool OpenBlitSource(Sprite* sprite, const DrawTarget* target, BlitSource* source);
+
+inline uint32_t BlendModeOf(const Sprite* s) { return s->flags & SpriteFlags::BLEND_MASK; }
+
+inline uint32_t LayerAlphaOf(const Sprite* s) {
+  const uint32_t a = uint32_t(s->alpha) & 0xFF;
+  assert(a <= kMaxWeight && "sprite alpha is clamped by its setters");
+  return a;
+}
+
+// Pixel alphas of one row, checked in debug builds.
+inline void AssertWeights([[maybe_unused]] const uint8_t* a, [[maybe_unused]] int32_t n) {
+#ifndef NDEBUG
+  for (int32_t i = 0; i < n; ++i) assert(a[i] <= kMaxWeight && "pixel alpha is 0..32");
+#endif
+}
+
+struct BlitArea {
+  int32_t left, top, right, bottom;
+};
+
+// A picture of w x h pixels whose top left lies at (x0, y0) in target
+// coordinates, clipped; false when nothing of it is left.
+bool ClipToArea(int64_t x0, int64_t y0, int64_t w, int64_t h, const BlitClip* clip,
+                BlitArea* area);
+
+inline uint16_t* TargetRow(const DrawTarget* t, int32_t y) {
+  return reinterpret_cast<uint16_t*>(t->pixels + intptr_t(y) * t->yStep);
+}
