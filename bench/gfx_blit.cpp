@@ -90,37 +90,53 @@ void Report(benchmark::State& state, int64_t pixels) {
 
 using Blitter = void (*)(Layer*, const DrawTarget*, Sprite*, const BlitClip*);
 
+// A sprite over the picture (with its alpha plane) in the engine's heap, and
+// the destination as a target. The memcpy floor copies this same bitmap into
+// this same destination, so both read and write memory laid out alike.
+struct Scene {
+  host::BoundModule module{64u << 20};
+  Picture pic;
+  Bitmap* bitmap;
+  Sprite* sprite;
+  Dest dest;
+  DrawTarget target{};
+  BlitClip clip{0, 0, 0, 0, kDest, kDest};
+
+  explicit Scene(const benchmark::State& state) : pic(int(state.range(0)), int(state.range(1))) {
+    CreateResourceCaches(nullptr);
+    bitmap = Bitmap::Create(pic.w, pic.h, Bitmap::kWithAlpha);
+    std::memcpy(bitmap->pixels, pic.rgb565.data(), pic.rgb565.size() * 2);
+    std::memcpy(bitmap->alpha, pic.alpha.data(), pic.alpha.size());
+    gBitmapCache->AddUnnamed(bitmap);
+    sprite = new Sprite();
+    sprite->SetBitmap(bitmap);
+    gBitmapCache->Release(bitmap);
+    target.bitsPerPixel = 16;
+    target.xStep = 2;
+    target.yStep = 2 * kDest;
+    target.pixels = reinterpret_cast<uint8_t*>(dest.px.data());
+  }
+  ~Scene() {
+    delete sprite;
+    DestroyResourceCaches();
+  }
+};
+
 void Engine(benchmark::State& state, Blitter blit, uint32_t flags, int32_t zoom, int32_t rotation) {
-  host::BoundModule module(64u << 20);
-  CreateResourceCaches(nullptr);
-  const Picture pic(int(state.range(0)), int(state.range(1)));
-  Bitmap* b = Bitmap::Create(pic.w, pic.h, Bitmap::kWithAlpha);
-  std::memcpy(b->pixels, pic.rgb565.data(), pic.rgb565.size() * 2);
-  std::memcpy(b->alpha, pic.alpha.data(), pic.alpha.size());
-  gBitmapCache->AddUnnamed(b);
-  Sprite* s = new Sprite();
-  s->SetBitmap(b);
-  gBitmapCache->Release(b);
+  Scene scene(state);
+  Sprite* s = scene.sprite;
   s->flags = flags;
   s->alpha = kLayerAlpha;
   s->zoom = zoom;
   s->rotation = rotation;
   const bool centred = rotation != 0;
   s->SetPos(centred ? kDest / 2 : kAt, centred ? kDest / 2 : kAt, 0);
-  Dest dest;
-  DrawTarget t{};
-  t.bitsPerPixel = 16;
-  t.xStep = 2;
-  t.yStep = 2 * kDest;
-  t.pixels = reinterpret_cast<uint8_t*>(dest.px.data());
-  const BlitClip clip{0, 0, 0, 0, kDest, kDest};
   for (auto _ : state) {
-    blit(nullptr, &t, s, &clip);
+    blit(nullptr, &scene.target, s, &scene.clip);
     benchmark::ClobberMemory();
   }
+  const Picture& pic = scene.pic;
   Report(state, zoom == 1024 ? int64_t(pic.w) * pic.h : int64_t(Zoomed(pic.w)) * Zoomed(pic.h));
-  delete s;
-  DestroyResourceCaches();
 }
 
 void BM_Engine_Copy(benchmark::State& s) { Engine(s, SpriteBlit, 0, 1024, 0); }
@@ -167,16 +183,16 @@ BENCHMARK(BM_Engine_Rotated30)->Apply(Sizes);
 // --- memcpy --------------------------------------------------------------
 
 void BM_Memcpy_Rows(benchmark::State& state) {
-  const Picture pic(int(state.range(0)), int(state.range(1)));
-  Dest dest;
+  Scene scene(state);
+  const int w = scene.pic.w, h = scene.pic.h;
   for (auto _ : state) {
-    for (int y = 0; y < pic.h; ++y) {
-      std::memcpy(&dest.px[size_t(kAt + y) * kDest + kAt], &pic.rgb565[size_t(y * pic.w)],
-                  size_t(pic.w) * 2);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(&scene.dest.px[size_t(kAt + y) * kDest + kAt], scene.bitmap->pixels + size_t(y * w),
+                  size_t(w) * 2);
     }
     benchmark::ClobberMemory();
   }
-  Report(state, int64_t(pic.w) * pic.h);
+  Report(state, int64_t(w) * h);
 }
 BENCHMARK(BM_Memcpy_Rows)->Apply(Sizes);
 

@@ -17,7 +17,7 @@ namespace {
 constexpr int32_t kMaxAlpha = 32;
 constexpr int32_t kUnzoomed = 1024;
 constexpr uint32_t kResizeMask = 0xF00;
-constexpr int32_t kRotatedMargin = 2;  // covers the truncated corners and the 1:1 shortcut
+constexpr int32_t kRotatedMargin = 2;  // also holds the 1:1 shortcut, which draws column and row 0
 
 int32_t ClampAlpha(int64_t a) { return int32_t(a < 0 ? 0 : a > kMaxAlpha ? kMaxAlpha : a); }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gfx/layer.h"
 #include "gfx/sprite_flags.h"
 #include "tests/gfx/blit_fixture.h"
 
@@ -276,6 +277,38 @@ TEST_F(SpriteBlitTest, NothingLeftOfTheClipDrawsNothing) {
   for (const Rect& clip : clips) EXPECT_EQ(Draw(s, 0, clip).CountOff(Rect{}, 0, 0), 0);
   s->w = 0;
   EXPECT_EQ(Draw(s).CountOff(Rect{}, 0, 0), 0);
+}
+
+TEST_F(SpriteBlitTest, ComposedIntoBandedAndPlainBitmapsAlike) {
+  // Through the layer's off-screen composition with the real blitters: a
+  // banded target (200 wide: 10 rows a band) is drawn band by band.
+  Layer* layer = new Layer();
+  const uint32_t modes[] = {0, TRANS_COLOR | ALPHA_LAYER | ALPHA_PIXEL, BLT_LIGHTEN | ALPHA_PIXEL,
+                            RZ_ZOOMED | TRANS_COLOR, RZ_ROTOZOOMED | ALPHA_LAYER | TRANS_COLOR};
+  for (uint32_t flags : modes) {
+    Sprite* plain = NewSprite(200, 37, 0, [](int32_t x, int32_t y) { return uint16_t(x * 7 + y * 300); });
+    Sprite* banded = NewSprite(200, 37, Bitmap::kBanded, [](int32_t x, int32_t y) { return uint16_t(x * 7 + y * 300); });
+    Sprite* s = NewSprite(
+        60, 25, 0, [](int32_t x, int32_t y) { return (x * y) % 7 == 0 ? uint16_t(0xF81F) : Distinct(x, y); },
+        [](int32_t x, int32_t y) { return uint8_t((x + 3 * y) % 33); });
+    s->flags = flags;
+    s->alpha = 21;
+    s->zoom = 1300;
+    s->rotation = 0x140000;
+    s->SetPos(150, 13, 0);
+    layer->DrawSpriteInto(plain, s);
+    layer->DrawSpriteInto(banded, s);
+    int drawn = 0;
+    for (int32_t y = 0; y < 37; ++y) {
+      for (int32_t x = 0; x < 200; ++x) {
+        ASSERT_EQ(banded->GetBitmap()->PixelAt(x, y), plain->GetBitmap()->PixelAt(x, y))
+            << std::hex << flags << std::dec << " at " << x << "," << y;
+        drawn += plain->GetBitmap()->PixelAt(x, y) != uint16_t(x * 7 + y * 300);
+      }
+    }
+    EXPECT_GT(drawn, 300) << std::hex << flags;
+  }
+  delete layer;
 }
 
 #ifndef NDEBUG
