@@ -53,7 +53,8 @@ TEST_F(RunnerTest, ScriptEventsReachTheApplicationBeforeTheirFrame) {
   }
   EXPECT_EQ(input, (std::vector<std::string>{"App.OnKey 1 3 2", "App.OnPen 4 5 6",
                                              "App.OnPen 5 5 6"}));
-  EXPECT_EQ(lastWord0_, uint32_t(kCmdShutdown)) << "the run ends with command 4";
+  // Command 4 unmounts the data archive, and every close reports itself.
+  EXPECT_EQ(lastWord0_, uint32_t(kRequestFileClosed)) << "the run ends with command 4";
 }
 
 TEST_F(RunnerTest, QuitRequestEndsTheRunEarly) {
