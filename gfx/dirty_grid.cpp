@@ -25,10 +25,12 @@ void DirtyGrid::MarkAll() {
 }
 
 void DirtyGrid::Mark(const Rect& rect) {
-  // The grid's last pixel is the bound, so the exclusive edge of a rect that
-  // reaches the end still falls in column and row 31. A grid with cells of
-  // zero size clips everything away, so the divisions below never see zero.
-  const Rect grid{0, 0, kCells * cellW_ - 1, kCells * cellH_ - 1};
+  // Clipped to the grid's real extent: a rect lying only in the last pixel
+  // column or row still marks its cell. The exclusive edge of a rect that
+  // reaches the end falls in column or row 32, which sets nothing. A grid
+  // with cells of zero size clips everything away, so the divisions below
+  // never see zero.
+  const Rect grid{0, 0, kCells * cellW_, kCells * cellH_};
   Rect r;
   if (!IntersectRect(&r, rect, grid)) return;
   const int c0 = r.left / cellW_, c1 = r.right / cellW_;

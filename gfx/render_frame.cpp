@@ -11,13 +11,17 @@ uint32_t FrameCounter = 0;
 namespace {
 constexpr uint32_t kFullRedrawFrames = 200;
 
+// The clip holds the back buffer's bounds: views never draw outside them.
+// Without a surface or a back buffer the clip is empty and nothing is drawn.
 DrawTarget BackBufferTarget(const VTPALMSURFACE* surface) {
   DrawTarget target{};
   target.bitsPerPixel = 16;
-  if (surface == nullptr) return target;
+  if (surface == nullptr || surface->GetBackBuffer() == nullptr) return target;
   target.xStep = surface->backXStep;
   target.yStep = surface->backYStep;
   target.pixels = reinterpret_cast<uint8_t*>(surface->GetBackBuffer());
+  target.right = surface->Width();
+  target.bottom = surface->Height();
   return target;
 }
 

@@ -2,7 +2,9 @@
 // ascending depth (equal depths in insertion order). Created by
 // Application::CreateView and owned by the application's view list; owns its
 // drawables. Marks go to its own grid (view coordinates) and, moved by the
-// view's position, to the application's screen grid.
+// view's position, to the application's screen grid. Drawing redraws only
+// the marked cells, one fifth of the height per render band; the marks stay
+// until the application clears them after the present.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +14,7 @@
 #include "gfx/dirty_grid.h"
 #include "gfx/draw_target.h"
 #include "gfx/rect.h"
+#include "gfx/rect_list.h"
 
 class Application;
 class Drawable;
@@ -33,7 +36,9 @@ class View : public HeapObject {
   // Detaches, deletes and invalidates the whole view; 1 when it was there.
   int DeleteDrawable(Drawable* drawable);
 
-  // Position and size re-initialise the grid, which clears its marks.
+  // A change of position or size marks the old screen area (in every view of
+  // the application) and the whole view at its new place; the grid is laid
+  // anew for the new rectangle.
   void SetPos(int32_t x, int32_t y);
   void SetSize(int32_t w, int32_t h);
   void SetOrigin(int32_t x, int32_t y);
@@ -41,7 +46,12 @@ class View : public HeapObject {
   void ResetDirty();
   void InvalidateRect(const Rect& rect);  // view coordinates
   void InvalidateAll();
-  // Redraws this frame's band of the marked area into the target.
+  // Redraws this frame's band of the marked area. The target holds the back
+  // buffer's top-left pixel, and in its clip the back buffer's bounds in
+  // screen coordinates: the view never draws outside them. Each visible
+  // drawable is drawn once per marked rect it overlaps, clipped to it, with
+  // the target moved to the view's top-left and the clip in view
+  // coordinates. The target is left as it came.
   void Draw(DrawTarget* target);
 
   int32_t X() const { return x_; }
@@ -57,10 +67,17 @@ class View : public HeapObject {
 
  private:
   Rect Bounds() const { return Rect{x_, y_, x_ + w_, y_ + h_}; }
+  Rect BandClip() const;
+  void InitGrid();
+  // Marks a screen area in the screen grid and in every view of the
+  // application (this one included) at their own offsets.
+  void InvalidateScreenArea(const Rect& screen);
+  void DrawRects(const DrawTarget& viewTarget);
 
   ZList<Drawable> drawables_;
   int32_t x_ = 0, y_ = 0, w_ = 0, h_ = 0;
   int32_t originX_ = 0, originY_ = 0;
   DirtyGrid grid_;
   Application* application_ = nullptr;
+  RectList rects_;  // this draw's marked rects; kept to reuse its storage
 };

@@ -5,14 +5,9 @@
 #include <vector>
 
 #include "gfx/rect_list.h"
+#include "tests/gfx/rect_compare.h"
 #include "tests/support/module_fixture.h"
 
-bool operator==(const Rect& a, const Rect& b) {
-  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-void PrintTo(const Rect& r, std::ostream* os) {
-  *os << "{" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << "}";
-}
 
 namespace {
 
@@ -57,6 +52,9 @@ TEST_F(DirtyGridTest, MarkTakesTheCellsTouchedIncludingTheExclusiveEdges) {
       {{-5, -5, 5, 5}, 0, 0, 0x1},               // clipped at the top left
       {{315, 315, 400, 400}, 31, 31, 1u << 31},  // clipped at the bottom right
       {{0, 0, 320, 320}, 0, 31, 0xFFFFFFFFu},
+      {{319, 0, 320, 10}, 0, 1, 1u << 31},       // only the last column
+      {{0, 319, 10, 320}, 31, 31, 0x3},          // only the last row
+      {{319, 319, 320, 320}, 31, 31, 1u << 31},
       {{400, 400, 500, 500}, -1, -1, 0},         // outside: nothing
       {{-50, -50, -10, -10}, -1, -1, 0},
       {{20, 20, 20, 40}, -1, -1, 0},             // empty

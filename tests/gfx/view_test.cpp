@@ -33,7 +33,7 @@ class ViewTest : public AppTest {
   }
   void Clean() {
     app_->Grid().Clear();
-    view_->ResetDirty();
+    app_->ClearViewDirty();
   }
 
   RecordingApp* app_ = nullptr;
@@ -87,6 +87,25 @@ TEST_F(ViewTest, RemoveDetachesDeleteDestroysAndDrawablesLeaveOnTheirOwn) {
   view_->AddDrawable(other, 3);
   delete other;
   EXPECT_EQ(view_->Drawables().Count(), 0);
+}
+
+TEST_F(ViewTest, MovingAViewMarksItsOldAndNewScreenArea) {
+  View* front = app_->CreateView();
+  front->SetSize(100, 100);
+  Clean();
+  front->SetPos(200, 0);
+  // Screen cells are 10 x 10: columns 0-10 (old) and 20-30 (new), rows 0-10.
+  const uint32_t expected = 0x7FFu | (0x7FFu << 20);
+  for (int r = 0; r <= 10; ++r) EXPECT_EQ(app_->Grid().Row(r), expected) << r;
+  EXPECT_EQ(app_->Grid().Row(11), 0u);
+  EXPECT_EQ(view_->Grid().Row(0) & 0x7FFu, 0x7FFu);  // what the moved view uncovered
+  EXPECT_NE(front->Grid().DirtyArea(), 0u);
+  Clean();
+  front->SetPos(200, 0);
+  front->SetSize(100, 100);
+  EXPECT_EQ(app_->Grid().DirtyArea(), 0u);
+  front->SetSize(50, 50);
+  EXPECT_EQ(view_->Grid().Row(10) & (0x7FFu << 20), 0x7FFu << 20);
 }
 
 }  // namespace

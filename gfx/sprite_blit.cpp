@@ -1,0 +1,3 @@
+#include "gfx/sprite_blit.h"
+
+void SpriteBlit(Layer*, const DrawTarget*, Sprite*, const BlitClip*) {}
