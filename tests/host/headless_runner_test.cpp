@@ -16,6 +16,7 @@ host::RunOptions SmallRun(uint32_t frames) {
   host::RunOptions o;
   o.launcher.arenaBytes = 16u << 20;
   o.launcher.heapRegions = {4u << 20};
+  o.launcher.dataPath = VARNOLT_BINARY_DIR "/data.zip";  // start-up shows its pictures
   o.frames = frames;
   o.quiet = true;
   return o;

@@ -11,22 +11,23 @@
 
 #include "host/launcher.h"
 
+inline std::string DemoArchive() { return VARNOLT_BINARY_DIR "/data.zip"; }
+
+// A launcher over the demo archive with the display letter and screen.
+inline host::LauncherOptions DemoOptions(char mode = 'P', uint32_t width = 320,
+                                         uint32_t height = 320) {
+  host::LauncherOptions o;
+  o.arenaBytes = 32u << 20;
+  o.heapRegions = {16u << 20};
+  o.displayMode = mode;
+  o.screenWidth = width;
+  o.screenHeight = height;
+  o.dataPath = DemoArchive();
+  return o;
+}
+
 class DemoModuleTest : public ::testing::Test {
  protected:
-  static std::string DemoArchive() { return VARNOLT_BINARY_DIR "/data.zip"; }
-
-  static host::LauncherOptions DemoOptions(char mode = 'P', uint32_t width = 320,
-                                           uint32_t height = 320) {
-    host::LauncherOptions o;
-    o.arenaBytes = 32u << 20;
-    o.heapRegions = {16u << 20};
-    o.displayMode = mode;
-    o.screenWidth = width;
-    o.screenHeight = height;
-    o.dataPath = DemoArchive();
-    return o;
-  }
-
   void Init(const host::LauncherOptions& options) {
     launcher_ = std::make_unique<host::Launcher>(options, clock_);
     launcher_->Send(kCmdQuery);
