@@ -16,7 +16,7 @@
 #include "host/display_layout.h"
 #include "host/headless_runner.h"
 #include "tests/e2e/blit_recorder.h"
-#include "tests/e2e/demo_archive.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_module.h"
 #include "tests/support/temp_dir.h"
 
