@@ -1,7 +1,7 @@
 // Commands 0 -> 1 -> frames -> 4 through the headless runner over the demo
 // archive: which pictures start-up and shutdown draw, where, at which
 // alphas over how many whole frames, the pause before the farewell fades
-// out, what reaches the frame buffer, and a missing title card.
+// out, and a missing title card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,34 +16,12 @@
 #include "host/display_layout.h"
 #include "host/headless_runner.h"
 #include "tests/e2e/blit_recorder.h"
+#include "tests/e2e/demo_screens.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/demo_module.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-struct Screen {
-  const char* name;
-  char mode;
-  uint32_t width, height;
-  PictureShape shape;
-};
-
-void PrintTo(const Screen& screen, std::ostream* out) {
-  *out << screen.mode << " on " << screen.name;
-}
-
-const Screen kSquare = {"320x320", 'P', 320, 320, kShapeSquare};
-const Screen kWide = {"480x320", 'L', 480, 320, kShapeWide};
-const Screen kTall = {"320x480", 'Q', 320, 480, kShapeTall};
-
-host::RunOptions DemoRun(const Screen& screen) {
-  host::RunOptions o;
-  o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
-  o.frames = 3;
-  o.quiet = true;
-  return o;
-}
 
 // The wide and tall arrangements need a surface sized by the display mode.
 bool SurfaceFollowsTheDisplay(const Screen& screen) {
@@ -190,9 +168,7 @@ TEST_P(StartupSequenceTest, FarewellFadesInByFourPausesAndFadesOutByEight) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, StartupSequenceTest, ::testing::Values(kSquare, kWide, kTall),
                          [](const ::testing::TestParamInfo<Screen>& info) {
-                           return std::string(info.param.name) == "320x320" ? "Square"
-                                  : info.param.shape == kShapeWide           ? "Wide"
-                                                                             : "Tall";
+                           return std::string(info.param.name);
                          });
 
 TEST(StartupTicks, OnlyTheFarewellPauseReadsTheTicks) {
