@@ -1,5 +1,6 @@
 #include "host/headless_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -14,7 +15,9 @@ HeadlessRunner::HeadlessRunner(const RunOptions& options)
     : options_(options), clock_(options.startMs), launcher_(options.launcher, clock_) {}
 
 void HeadlessRunner::Send(uint32_t command, uint32_t word1, uint32_t word2) {
+  command_ = command;
   const uint32_t word0 = launcher_.Send(command, word1, word2);
+  if (!options_.changesDir.empty()) ShotIfChanged();
   if (word0 <= 0x10000) return;
   ++result_.requests[word0];
   if (word0 == kRequestQuit) result_.quitRequested = true;
@@ -36,6 +39,39 @@ void HeadlessRunner::RunFrame(uint32_t frame, size_t* nextEvent) {
   }
 }
 
+void HeadlessRunner::WriteShot(const std::string& path) {
+  const uint32_t w = launcher_.GlobalU32(eg::kScreenWidth);
+  const uint32_t h = launcher_.GlobalU32(eg::kScreenHeight);
+  if (!WritePng565(path, launcher_.FrameBuffer(), w, h, w)) {
+    fprintf(stderr, "varnolt-run: cannot write %s\n", path.c_str());
+    result_.exitCode = 1;
+  }
+}
+
+namespace {
+const char* const kCommandNames[] = {"query", "init", "frame", "event", "shutdown", "release",
+                                     "reload"};
+const char* CommandName(uint32_t command) {
+  return command < sizeof kCommandNames / sizeof kCommandNames[0] ? kCommandNames[command]
+                                                                   : "command";
+}
+}  // namespace
+
+void HeadlessRunner::ShotIfChanged() {
+  const uint32_t pixels =
+      launcher_.GlobalU32(eg::kScreenWidth) * launcher_.GlobalU32(eg::kScreenHeight);
+  const uint16_t* fb = launcher_.FrameBuffer();
+  if (shotTaken_ && lastShot_.size() == pixels &&
+      std::equal(lastShot_.begin(), lastShot_.end(), fb)) {
+    return;
+  }
+  lastShot_.assign(fb, fb + pixels);
+  shotTaken_ = true;
+  char name[48];
+  snprintf(name, sizeof name, "/%04u-%s.png", ++result_.changesWritten, CommandName(command_));
+  WriteShot(options_.changesDir + name);
+}
+
 void HeadlessRunner::Screenshots(uint32_t frame) {
   std::vector<std::string> paths;
   auto it = options_.screenshots.find(frame);
@@ -45,18 +81,17 @@ void HeadlessRunner::Screenshots(uint32_t frame) {
     snprintf(name, sizeof name, "/frame%05u.png", frame);
     paths.push_back(options_.screenshotDir + name);
   }
-  const uint32_t w = launcher_.GlobalU32(eg::kScreenWidth);
-  const uint32_t h = launcher_.GlobalU32(eg::kScreenHeight);
-  for (const std::string& path : paths) {
-    if (!WritePng565(path, launcher_.FrameBuffer(), w, h, w)) {
-      fprintf(stderr, "varnolt-run: cannot write %s\n", path.c_str());
-      result_.exitCode = 1;
-    }
-  }
+  for (const std::string& path : paths) WriteShot(path);
 }
 
 RunResult HeadlessRunner::Run() {
   if (!options_.screenshotDir.empty()) mkdir(options_.screenshotDir.c_str(), 0755);
+  if (!options_.changesDir.empty()) {
+    mkdir(options_.changesDir.c_str(), 0755);
+    // Only frame steps and events leave the module idle between commands;
+    // start-up and shutdown draw inside theirs.
+    launcher_.SetCallObserver([this](uint32_t) { ShotIfChanged(); });
+  }
   Send(kCmdQuery);
   Send(kCmdInit);
   if (afterInit_) afterInit_(launcher_);
@@ -71,6 +106,10 @@ RunResult HeadlessRunner::Run() {
     printf("varnolt-run: %u frames", result_.framesRun);
     for (const auto& [request, count] : result_.requests) printf(", request 0x%X x%u", request, count);
     printf("\n");
+    if (!options_.changesDir.empty()) {
+      printf("varnolt-run: %u pictures in %s\n", result_.changesWritten,
+             options_.changesDir.c_str());
+    }
   }
   return result_;
 }
@@ -83,6 +122,8 @@ const char kRunUsage[] =
     "  --frame-ms N           clock advance before each frame (default 40)\n"
     "  --screenshot F:PATH    write frame F as a PNG (repeatable)\n"
     "  --screenshot-every N DIR  write every Nth frame into DIR\n"
+    "  --screenshot-changes DIR  write the screen into DIR whenever it changed,\n"
+    "                         also inside commands (start-up and shutdown)\n"
     "  --quiet                print nothing but errors\n"
     "  --self-check           query, init, shutdown, and report\n"
     "  --help                 this text\n";
@@ -112,6 +153,12 @@ std::string TakeScreenshot(const char* value, RunOptions* o) {
   return "";
 }
 
+std::string TakeChangesDir(const char* value, RunOptions* o) {
+  if (value[0] == 0) return "--screenshot-changes needs a directory";
+  o->changesDir = value;
+  return "";
+}
+
 struct RunValueFlag {
   const char* name;
   RunValueHandler take;
@@ -122,6 +169,7 @@ const RunValueFlag kRunValueFlags[] = {
     {"--step-ms", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->stepMs, "--step-ms"); }},
     {"--frame-ms", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->frameMs, "--frame-ms"); }},
     {"--script", TakeScript},
+    {"--screenshot-changes", TakeChangesDir},
     {"--screenshot", TakeScreenshot},
 };
 

@@ -4,11 +4,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "engine/launcher.h"
 #include "tests/support/recording_app.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -90,6 +93,57 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   png_image_free(&image);
 }
 
+// Reads one PNG into RGBA bytes; empty when it cannot.
+std::vector<uint8_t> ReadPng(const std::string& path, uint32_t* width) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) rgba.clear();
+  *width = image.width;
+  png_image_free(&image);
+  return rgba;
+}
+
+TEST_F(RunnerTest, ChangedScreensAreWrittenInsideAndAfterCommands) {
+  TempDir shots;
+  host::RunOptions o = SmallRun(3);
+  o.changesDir = shots.File("changes");
+  host::HeadlessRunner runner(o);
+  RecordingApp* app = nullptr;
+  runner.SetAfterInit([&](host::Launcher& launcher) {
+    surface_ = new VTPALMSURFACE(1, 320, 320);
+    app = new RecordingApp(surface_, "App", &log_);
+    // Once: a pixel, a call to the launcher mid-command, a second pixel.
+    app->onTick = [&launcher, app] {
+      launcher.FrameBuffer()[0] = 0xFFFF;
+      TickCount();
+      launcher.FrameBuffer()[1] = 0xFFFF;
+      app->onTick = nullptr;
+    };
+    gCurrentApp = app;
+  });
+  const host::RunResult r = runner.Run();
+  gCurrentApp = nullptr;
+  std::vector<std::string> frameShots;
+  for (const auto& entry : std::filesystem::directory_iterator(o.changesDir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("-frame.png") != std::string::npos) frameShots.push_back(entry.path().string());
+  }
+  std::sort(frameShots.begin(), frameShots.end());
+  ASSERT_EQ(frameShots.size(), 2u) << "one at the tick read, one after the command";
+  EXPECT_GE(r.changesWritten, 2u);
+  uint32_t width = 0;
+  const std::vector<uint8_t> inside = ReadPng(frameShots[0], &width);
+  const std::vector<uint8_t> after = ReadPng(frameShots[1], &width);
+  ASSERT_EQ(inside.size(), 320u * 320u * 4u);
+  ASSERT_EQ(after.size(), inside.size());
+  EXPECT_EQ(inside[0], 255);
+  EXPECT_EQ(inside[4], 0) << "the second pixel came after the call";
+  EXPECT_EQ(after[4], 255);
+}
+
 TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
   struct Case { std::vector<const char*> args; std::string error; };
   const Case cases[] = {
@@ -99,6 +153,7 @@ TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
       {{"x", "--frame-ms=oops"}, "--frame-ms needs a number"},
       {{"x", "--screenshot", "5"}, "--screenshot needs FRAME:PATH"},
       {{"x", "--screenshot-every", "0", "d"}, "--screenshot-every needs N DIR"},
+      {{"x", "--screenshot-changes="}, "--screenshot-changes needs a directory"},
       {{"x", "--heap", "0"}, "--heap takes megabytes, 1 to 1024"},
       {{"x", "--whatever", "1"}, "unknown option --whatever"},
       {{"x", "--data", ""}, "--data needs an archive file"},
