@@ -40,10 +40,10 @@ struct Area {
 // Always even, so never the odd sentinel.
 uint16_t Pattern(int32_t x, int32_t y) { return uint16_t((x * 53 + y * 211) << 1); }
 
-Area Source() {
-  Area a(2, 2 * kW, 0, size_t(kW) * kH * 2);
-  for (int32_t y = 0; y < kH; ++y) {
-    for (int32_t x = 0; x < kW; ++x) a.Put(x, y, Pattern(x, y));
+Area Source(int32_t w = kW, int32_t h = kH) {
+  Area a(2, 2 * w, 0, size_t(w) * h * 2);
+  for (int32_t y = 0; y < h; ++y) {
+    for (int32_t x = 0; x < w; ++x) a.Put(x, y, Pattern(x, y));
   }
   return a;
 }
@@ -114,6 +114,28 @@ TEST(SurfaceCopyTest, EveryLayoutGetsExactlyTheRectanglesPixels) {
         CopySurfaceRect(src.desc, dst.desc, r, whole);
         ExpectCopied(dst, r, l.bytes);
       }
+    }
+  }
+}
+
+// Source rows of 320 pixels against turned destinations: the fast paths,
+// with edges that leave columns and rows outside their 4 x 4 blocks.
+TEST(SurfaceCopyTest, TurnedFastPathsCopyTheSamePixelsAsTheGeneralLoop) {
+  constexpr int32_t w = 320, h = 130;
+  const Area src = Source(w, h);
+  const size_t bytes = size_t(w) * h * 2;
+  const Layout turned[] = {
+      {"clockwise", 2 * h, -2, 2 * (h - 1), bytes},
+      {"counter-clockwise", -2 * h, 2, int64_t(w - 1) * 2 * h, bytes},
+  };
+  const Rect rects[] = {{0, 0, w, h}, {3, 5, 318, 129}, {97, 1, 102, 3}, {0, 0, 1, h}};
+  for (const Layout& l : turned) {
+    for (const Rect& r : rects) {
+      SCOPED_TRACE(testing::Message() << l.what << " {" << r.left << "," << r.top << ","
+                                      << r.right << "," << r.bottom << "}");
+      Area dst(l.xStep, l.yStep, l.first, l.bytes);
+      CopySurfaceRect(src.desc, dst.desc, r, false);
+      ExpectCopied(dst, r, l.bytes);
     }
   }
 }
