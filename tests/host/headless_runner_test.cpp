@@ -88,6 +88,64 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   png_image_free(&image);
 }
 
+// The picture back in RGB565, read from a PNG of our own (channels widened
+// by repeating their top bits, so narrowing them again is exact).
+std::vector<uint16_t> ReadPicture(const std::string& path, uint32_t* w, uint32_t* h) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
+  const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
+  *w = image.width;
+  *h = image.height;
+  png_image_free(&image);
+  std::vector<uint16_t> picture;
+  for (size_t i = 0; ok && i + 2 < rgb.size(); i += 3) {
+    picture.push_back(uint16_t((rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3));
+  }
+  return picture;
+}
+
+// Screens held sideways: the dump is the module's picture upright, not the
+// frame buffer as it lies in memory.
+TEST_F(RunnerTest, ScreenshotShowsThePictureUprightInEveryTurnedMode) {
+  struct Case {
+    char mode;
+    bool rotated;
+    uint32_t w, h;
+  };
+  for (const Case& c : {Case{'L', false, 480, 320}, Case{'L', true, 480, 320},
+                        Case{'H', false, 320, 320}, Case{'H', true, 320, 320}}) {
+    SCOPED_TRACE(testing::Message() << c.mode << " rot " << c.rotated);
+    const std::string path = testing::TempDir() + "/varnolt_turned.png";
+    std::remove(path.c_str());
+    host::RunOptions o = SmallRun(2);
+    o.launcher.displayMode = c.mode;
+    o.launcher.rotated = c.rotated;
+    o.launcher.screenWidth = 320;
+    o.launcher.screenHeight = 480;
+    o.screenshots[1] = path;
+    std::vector<uint16_t> drawn;
+    host::HeadlessRunner runner(o);
+    runner.SetAfterInit([&](host::Launcher&) {
+      surface_ = new VTPALMSURFACE(1, 320, 320);
+      uint16_t* back = surface_->GetBackBuffer();
+      const int32_t n = surface_->Width() * surface_->Height();
+      for (int32_t i = 0; i < n; ++i) back[i] = uint16_t(i * 13 + 5);
+      drawn.assign(back, back + n);
+      gCurrentApp = new RecordingApp(surface_, "App", &log_);  // all dirty at first
+    });
+    runner.Run();
+    gCurrentApp = nullptr;
+    uint32_t w = 0, h = 0;
+    const std::vector<uint16_t> shown = ReadPicture(path, &w, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_TRUE(shown == drawn);
+  }
+}
+
 TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
   struct Case { std::vector<const char*> args; std::string error; };
   const Case cases[] = {
