@@ -1,9 +1,8 @@
 // VTPALMSURFACE: the one screen of the program. Owns the back buffer, a plain
 // unrotated RGB565 picture of width x height pixels that every view draws
-// into, and presents its dirty parts to the launcher's frame buffer once per
-// frame, placed and turned as the display mode says. One instance, made at
-// start-up after the launcher has filled EngineGlobals, handed to every
-// Application; lives until shutdown.
+// into, and presents its dirty parts to the launcher's frame buffer, placed
+// and turned as the display mode says. One instance, made at start-up once
+// EngineGlobals is filled, handed to every Application; lives until shutdown.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/launcher.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/recording_app.h"
 
 namespace {
@@ -88,25 +89,6 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   png_image_free(&image);
 }
 
-// The picture back in RGB565, read from a PNG of our own (channels widened
-// by repeating their top bits, so narrowing them again is exact).
-std::vector<uint16_t> ReadPicture(const std::string& path, uint32_t* w, uint32_t* h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr);
-  *w = image.width;
-  *h = image.height;
-  png_image_free(&image);
-  std::vector<uint16_t> picture;
-  for (size_t i = 0; ok && i + 2 < rgb.size(); i += 3) {
-    picture.push_back(uint16_t((rgb[i] >> 3) << 11 | (rgb[i + 1] >> 2) << 5 | rgb[i + 2] >> 3));
-  }
-  return picture;
-}
-
 // Screens held sideways: the dump is the module's picture upright, not the
 // frame buffer as it lies in memory.
 TEST_F(RunnerTest, ScreenshotShowsThePictureUprightInEveryTurnedMode) {
@@ -139,7 +121,7 @@ TEST_F(RunnerTest, ScreenshotShowsThePictureUprightInEveryTurnedMode) {
     runner.Run();
     gCurrentApp = nullptr;
     uint32_t w = 0, h = 0;
-    const std::vector<uint16_t> shown = ReadPicture(path, &w, &h);
+    const std::vector<uint16_t> shown = ReadPng565(path, &w, &h);
     EXPECT_EQ(w, c.w);
     EXPECT_EQ(h, c.h);
     EXPECT_TRUE(shown == drawn);

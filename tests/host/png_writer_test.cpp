@@ -1,25 +1,13 @@
 #include "host/png_writer.h"
 
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <vector>
 
-namespace {
+#include "tests/support/png_reader.h"
 
-std::vector<uint8_t> ReadRgb(const std::string& path, uint32_t* w, uint32_t* h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGB;
-  std::vector<uint8_t> rgb(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) rgb.clear();
-  *w = image.width;
-  *h = image.height;
-  png_image_free(&image);
-  return rgb;
-}
+namespace {
 
 TEST(PngWriterTest, PngHoldsThePictureWidenedToEightBitsAChannel) {
   // Rows of 4 pixels in memory, 3 of them written: the stride is honoured.
@@ -28,7 +16,7 @@ TEST(PngWriterTest, PngHoldsThePictureWidenedToEightBitsAChannel) {
   const std::string path = testing::TempDir() + "/varnolt_png_writer.png";
   ASSERT_TRUE(host::WritePng565(path, pixels.data(), 3, 2, 4));
   uint32_t w = 0, h = 0;
-  const std::vector<uint8_t> rgb = ReadRgb(path, &w, &h);
+  const std::vector<uint8_t> rgb = ReadPngRgb(path, &w, &h);
   EXPECT_EQ(w, 3u);
   EXPECT_EQ(h, 2u);
   const std::vector<uint8_t> expected = {
