@@ -5,10 +5,32 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "host/display_layout.h"
 #include "host/launcher_flags.h"
 #include "host/png_writer.h"
 
 namespace host {
+
+namespace {
+
+struct Shot {
+  std::vector<uint16_t> pixels;
+  uint32_t width = 0, height = 0;
+};
+
+// The logical picture by the launcher's own screen size, not EngineGlobals'
+// (mode 'S' rewrites the height there). A screen the layout refuses (tests
+// may run one) is dumped as the whole frame buffer.
+Shot ScreenShot(const Launcher& launcher) {
+  const LauncherOptions& o = launcher.options();
+  const uint16_t* fb = launcher.FrameBuffer();
+  const size_t fbPixels = size_t(o.screenWidth) * o.screenHeight;
+  const DisplayLayout layout = LayoutDisplay(o.displayMode, o.screenWidth, o.screenHeight, o.rotated);
+  if (layout.error != nullptr) return Shot{{fb, fb + fbPixels}, o.screenWidth, o.screenHeight};
+  return Shot{LogicalPicture(fb, fbPixels, layout), layout.pictureWidth, layout.pictureHeight};
+}
+
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(const RunOptions& options)
     : options_(options), clock_(options.startMs), launcher_(options.launcher, clock_) {}
@@ -45,10 +67,10 @@ void HeadlessRunner::Screenshots(uint32_t frame) {
     snprintf(name, sizeof name, "/frame%05u.png", frame);
     paths.push_back(options_.screenshotDir + name);
   }
-  const uint32_t w = launcher_.GlobalU32(eg::kScreenWidth);
-  const uint32_t h = launcher_.GlobalU32(eg::kScreenHeight);
+  if (paths.empty()) return;
+  const Shot shot = ScreenShot(launcher_);
   for (const std::string& path : paths) {
-    if (!WritePng565(path, launcher_.FrameBuffer(), w, h, w)) {
+    if (!WritePng565(path, shot.pixels.data(), shot.width, shot.height, shot.width)) {
       fprintf(stderr, "varnolt-run: cannot write %s\n", path.c_str());
       result_.exitCode = 1;
     }

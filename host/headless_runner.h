@@ -1,8 +1,9 @@
 // The headless launcher's run loop: query, init, then frames of seven frame
 // steps on a virtual clock with the input script's events delivered before
 // the frame they name, PNG screenshots on request, and the shutdown after
-// the last frame or on the module's quit request. Used by varnolt-run and by
-// the end-to-end tests.
+// the last frame or on the module's quit request. Screenshots show the
+// logical picture upright, cut out of the frame buffer by the display layout
+// (as the desktop launcher's do). Used by varnolt-run and the end-to-end tests.
 #pragma once
 
 #include <cstdint>

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/launcher.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/recording_app.h"
 
 namespace {
@@ -86,6 +87,45 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   EXPECT_EQ(image.width, 320u);
   EXPECT_EQ(image.height, 320u);
   png_image_free(&image);
+}
+
+// Screens held sideways: the dump is the module's picture upright, not the
+// frame buffer as it lies in memory.
+TEST_F(RunnerTest, ScreenshotShowsThePictureUprightInEveryTurnedMode) {
+  struct Case {
+    char mode;
+    bool rotated;
+    uint32_t w, h;
+  };
+  for (const Case& c : {Case{'L', false, 480, 320}, Case{'L', true, 480, 320},
+                        Case{'H', false, 320, 320}, Case{'H', true, 320, 320}}) {
+    SCOPED_TRACE(testing::Message() << c.mode << " rot " << c.rotated);
+    const std::string path = testing::TempDir() + "/varnolt_turned.png";
+    std::remove(path.c_str());
+    host::RunOptions o = SmallRun(2);
+    o.launcher.displayMode = c.mode;
+    o.launcher.rotated = c.rotated;
+    o.launcher.screenWidth = 320;
+    o.launcher.screenHeight = 480;
+    o.screenshots[1] = path;
+    std::vector<uint16_t> drawn;
+    host::HeadlessRunner runner(o);
+    runner.SetAfterInit([&](host::Launcher&) {
+      surface_ = new VTPALMSURFACE(1, 320, 320);
+      uint16_t* back = surface_->GetBackBuffer();
+      const int32_t n = surface_->Width() * surface_->Height();
+      for (int32_t i = 0; i < n; ++i) back[i] = uint16_t(i * 13 + 5);
+      drawn.assign(back, back + n);
+      gCurrentApp = new RecordingApp(surface_, "App", &log_);  // all dirty at first
+    });
+    runner.Run();
+    gCurrentApp = nullptr;
+    uint32_t w = 0, h = 0;
+    const std::vector<uint16_t> shown = ReadPng565(path, &w, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_TRUE(shown == drawn);
+  }
 }
 
 TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
