@@ -6,10 +6,39 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "host/display_layout.h"
 #include "host/launcher_flags.h"
 #include "host/png_writer.h"
 
 namespace host {
+
+namespace {
+
+struct Shot {
+  std::vector<uint16_t> pixels;
+  uint32_t width = 0, height = 0;
+};
+
+// The logical picture by the launcher's own screen size, not EngineGlobals'
+// (mode 'S' rewrites the height there). A screen the layout refuses (tests
+// may run one) is dumped as the whole frame buffer.
+Shot ScreenShot(const Launcher& launcher) {
+  const LauncherOptions& o = launcher.options();
+  const uint16_t* fb = launcher.FrameBuffer();
+  const size_t fbPixels = size_t(o.screenWidth) * o.screenHeight;
+  const DisplayLayout layout = LayoutDisplay(o.displayMode, o.screenWidth, o.screenHeight, o.rotated);
+  if (layout.error != nullptr) return Shot{{fb, fb + fbPixels}, o.screenWidth, o.screenHeight};
+  return Shot{LogicalPicture(fb, fbPixels, layout), layout.pictureWidth, layout.pictureHeight};
+}
+
+const char* const kCommandNames[] = {"query", "init", "frame", "event", "shutdown", "release",
+                                     "reload"};
+const char* CommandName(uint32_t command) {
+  return command < sizeof kCommandNames / sizeof kCommandNames[0] ? kCommandNames[command]
+                                                                   : "command";
+}
+
+}  // namespace
 
 HeadlessRunner::HeadlessRunner(const RunOptions& options)
     : options_(options), clock_(options.startMs), launcher_(options.launcher, clock_) {}
@@ -39,37 +68,22 @@ void HeadlessRunner::RunFrame(uint32_t frame, size_t* nextEvent) {
   }
 }
 
-void HeadlessRunner::WriteShot(const std::string& path) {
-  const uint32_t w = launcher_.GlobalU32(eg::kScreenWidth);
-  const uint32_t h = launcher_.GlobalU32(eg::kScreenHeight);
-  if (!WritePng565(path, launcher_.FrameBuffer(), w, h, w)) {
+void HeadlessRunner::WriteShot(const std::string& path, const std::vector<uint16_t>& pixels,
+                               uint32_t width, uint32_t height) {
+  if (!WritePng565(path, pixels.data(), width, height, width)) {
     fprintf(stderr, "varnolt-run: cannot write %s\n", path.c_str());
     result_.exitCode = 1;
   }
 }
 
-namespace {
-const char* const kCommandNames[] = {"query", "init", "frame", "event", "shutdown", "release",
-                                     "reload"};
-const char* CommandName(uint32_t command) {
-  return command < sizeof kCommandNames / sizeof kCommandNames[0] ? kCommandNames[command]
-                                                                   : "command";
-}
-}  // namespace
-
 void HeadlessRunner::ShotIfChanged() {
-  const uint32_t pixels =
-      launcher_.GlobalU32(eg::kScreenWidth) * launcher_.GlobalU32(eg::kScreenHeight);
-  const uint16_t* fb = launcher_.FrameBuffer();
-  if (shotTaken_ && lastShot_.size() == pixels &&
-      std::equal(lastShot_.begin(), lastShot_.end(), fb)) {
-    return;
-  }
-  lastShot_.assign(fb, fb + pixels);
+  Shot shot = ScreenShot(launcher_);
+  if (shotTaken_ && shot.pixels == lastShot_) return;
   shotTaken_ = true;
   char name[48];
   snprintf(name, sizeof name, "/%04u-%s.png", ++result_.changesWritten, CommandName(command_));
-  WriteShot(options_.changesDir + name);
+  WriteShot(options_.changesDir + name, shot.pixels, shot.width, shot.height);
+  lastShot_ = std::move(shot.pixels);
 }
 
 void HeadlessRunner::Screenshots(uint32_t frame) {
@@ -81,7 +95,9 @@ void HeadlessRunner::Screenshots(uint32_t frame) {
     snprintf(name, sizeof name, "/frame%05u.png", frame);
     paths.push_back(options_.screenshotDir + name);
   }
-  for (const std::string& path : paths) WriteShot(path);
+  if (paths.empty()) return;
+  const Shot shot = ScreenShot(launcher_);
+  for (const std::string& path : paths) WriteShot(path, shot.pixels, shot.width, shot.height);
 }
 
 RunResult HeadlessRunner::Run() {

@@ -1,8 +1,9 @@
 // The headless launcher's run loop: query, init, then frames of seven frame
 // steps on a virtual clock with the input script's events delivered before
 // the frame they name, PNG screenshots on request, and the shutdown after
-// the last frame or on the module's quit request. Used by varnolt-run and by
-// the end-to-end tests.
+// the last frame or on the module's quit request. Screenshots show the
+// logical picture upright, cut out of the frame buffer by the display layout
+// (as the desktop launcher's do). Used by varnolt-run and the end-to-end tests.
 #pragma once
 
 #include <cstdint>
@@ -56,7 +57,8 @@ class HeadlessRunner {
   void Send(uint32_t command, uint32_t word1 = 0, uint32_t word2 = 0);
   void RunFrame(uint32_t frame, size_t* nextEvent);
   void Screenshots(uint32_t frame);
-  void WriteShot(const std::string& path);
+  void WriteShot(const std::string& path, const std::vector<uint16_t>& pixels, uint32_t width,
+                 uint32_t height);
   // The changesDir shot: the first look always writes, later ones on change.
   void ShotIfChanged();
 
@@ -66,7 +68,7 @@ class HeadlessRunner {
   std::function<void(Launcher&)> afterInit_;
   RunResult result_;
   uint32_t command_ = 0;              // the command being sent
-  std::vector<uint16_t> lastShot_;    // the frame buffer at the last change shot
+  std::vector<uint16_t> lastShot_;    // the picture at the last change shot
   bool shotTaken_ = false;
 };
 

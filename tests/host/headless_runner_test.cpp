@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/launcher.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/recording_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -93,17 +94,43 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   png_image_free(&image);
 }
 
-// Reads one PNG into RGBA bytes; empty when it cannot.
-std::vector<uint8_t> ReadPng(const std::string& path, uint32_t* width) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<uint8_t> rgba(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) rgba.clear();
-  *width = image.width;
-  png_image_free(&image);
-  return rgba;
+// Screens held sideways: the dump is the module's picture upright, not the
+// frame buffer as it lies in memory.
+TEST_F(RunnerTest, ScreenshotShowsThePictureUprightInEveryTurnedMode) {
+  struct Case {
+    char mode;
+    bool rotated;
+    uint32_t w, h;
+  };
+  for (const Case& c : {Case{'L', false, 480, 320}, Case{'L', true, 480, 320},
+                        Case{'H', false, 320, 320}, Case{'H', true, 320, 320}}) {
+    SCOPED_TRACE(testing::Message() << c.mode << " rot " << c.rotated);
+    const std::string path = testing::TempDir() + "/varnolt_turned.png";
+    std::remove(path.c_str());
+    host::RunOptions o = SmallRun(2);
+    o.launcher.displayMode = c.mode;
+    o.launcher.rotated = c.rotated;
+    o.launcher.screenWidth = 320;
+    o.launcher.screenHeight = 480;
+    o.screenshots[1] = path;
+    std::vector<uint16_t> drawn;
+    host::HeadlessRunner runner(o);
+    runner.SetAfterInit([&](host::Launcher&) {
+      surface_ = new VTPALMSURFACE(1, 320, 320);
+      uint16_t* back = surface_->GetBackBuffer();
+      const int32_t n = surface_->Width() * surface_->Height();
+      for (int32_t i = 0; i < n; ++i) back[i] = uint16_t(i * 13 + 5);
+      drawn.assign(back, back + n);
+      gCurrentApp = new RecordingApp(surface_, "App", &log_);  // all dirty at first
+    });
+    runner.Run();
+    gCurrentApp = nullptr;
+    uint32_t w = 0, h = 0;
+    const std::vector<uint16_t> shown = ReadPng565(path, &w, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_TRUE(shown == drawn);
+  }
 }
 
 TEST_F(RunnerTest, ChangedScreensAreWrittenInsideAndAfterCommands) {
@@ -132,16 +159,19 @@ TEST_F(RunnerTest, ChangedScreensAreWrittenInsideAndAfterCommands) {
     if (name.find("-frame.png") != std::string::npos) frameShots.push_back(entry.path().string());
   }
   std::sort(frameShots.begin(), frameShots.end());
-  ASSERT_EQ(frameShots.size(), 2u) << "one at the tick read, one after the command";
-  EXPECT_GE(r.changesWritten, 2u);
-  uint32_t width = 0;
-  const std::vector<uint8_t> inside = ReadPng(frameShots[0], &width);
-  const std::vector<uint8_t> after = ReadPng(frameShots[1], &width);
-  ASSERT_EQ(inside.size(), 320u * 320u * 4u);
+  // One at the tick read, one after that logic step, one after the present
+  // that copies the (black) picture of the new application's whole grid.
+  ASSERT_EQ(frameShots.size(), 3u);
+  EXPECT_GE(r.changesWritten, 3u);
+  uint32_t w = 0, h = 0;
+  const std::vector<uint16_t> inside = ReadPng565(frameShots[0], &w, &h);
+  const std::vector<uint16_t> after = ReadPng565(frameShots[1], &w, &h);
+  ASSERT_EQ(inside.size(), 320u * 320u);
   ASSERT_EQ(after.size(), inside.size());
-  EXPECT_EQ(inside[0], 255);
-  EXPECT_EQ(inside[4], 0) << "the second pixel came after the call";
-  EXPECT_EQ(after[4], 255);
+  EXPECT_EQ(inside[0], 0xFFFF);
+  EXPECT_EQ(inside[1], 0) << "the second pixel came after the call";
+  EXPECT_EQ(after[1], 0xFFFF);
+  EXPECT_EQ(ReadPng565(frameShots[2], &w, &h)[0], 0);
 }
 
 TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
