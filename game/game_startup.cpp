@@ -174,10 +174,13 @@ int GameStartup() {
   return 1;
 }
 
+// The surface's memory stays with the heap; only the reference is dropped,
+// so a later command 4 without a command 1 shows nothing.
 int GameShutdown() {
   // The autosave goes first, while continue is possible.
   ShowExitPicture();
   // The game application and its document end here.
   ClearResourceCaches();
+  gSurface = nullptr;
   return 1;
 }

@@ -1,12 +1,11 @@
 // The game's half of start-up and shutdown (GameStartup and GameShutdown,
-// declared in engine/startup.h). Start-up makes the one screen surface,
-// which lives until the heap is laid again by the next command 1: the
-// surface, like the heap, is not released at shutdown.
+// declared in engine/startup.h). Start-up makes the one screen surface; like
+// the heap it is not released at shutdown, which only forgets it.
 #pragma once
 
 class VTPALMSURFACE;
 
-// The surface made by the latest start-up, or null before one ran.
+// The surface made by start-up; null before it and after the shutdown.
 VTPALMSURFACE* GameSurface();
 
 // The emergency heap reserve that start-up creates, in bytes.

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/application.h"
+#include "gfx/background.h"
+#include "gfx/view.h"
 #include "game/game_startup.h"
 #include "game/startup_pictures.h"
 #include "gfx/vt_palm_surface.h"
@@ -170,6 +172,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, StartupSequenceTest, ::testing::Values(kSquare
                          [](const ::testing::TestParamInfo<Screen>& info) {
                            return std::string(info.param.name);
                          });
+
+// Once the game runs, the farewell is laid over its first view; the view
+// keeps only what it had, and the application stays current.
+TEST(StartupShutdown, TheFarewellShowsOnTheCurrentApplicationsFirstView) {
+  host::HeadlessRunner runner(DemoRun(kSquare));
+  BlitRecorder recorder(runner.clock());
+  Application* app = nullptr;
+  View* view = nullptr;
+  Background* ground = nullptr;
+  runner.SetAfterInit([&](host::Launcher&) {
+    app = new Application(GameSurface(), "Game");
+    view = app->CreateView();
+    ground = new Background;
+    view->AddDrawable(ground, 0);
+    gCurrentApp = app;
+  });
+  const uint32_t framesBefore = FrameCounter;
+  runner.Run();
+  EXPECT_EQ(gCurrentApp, app);
+  ASSERT_EQ(view->Drawables().Count(), 1);
+  EXPECT_EQ(view->Drawables().At(0), ground);
+  EXPECT_EQ(recorder.Of(kExitPicture.file).size(), 12u) << "fourteen frames, two at alpha 0";
+  EXPECT_EQ(FrameCounter - framesBefore, 10u + 3u + 14u) << "start-up, the run, shutdown";
+  gCurrentApp = nullptr;  // its heap goes with the runner's arena
+}
 
 TEST(StartupTicks, OnlyTheFarewellPauseReadsTheTicks) {
   host::HeadlessRunner runner(DemoRun(kSquare));
