@@ -70,7 +70,7 @@ LoadScreen OpenLoadScreen() {
   screen.view->AddDrawable(screen.background, 0);
   screen.layer = new Layer;
   screen.view->AddDrawable(screen.layer, 1);
-  // The version label joins the layer here once fonts exist.
+  ShowVersionLabel(screen.layer, "version");
   screen.shape = ShapeOf(gSurface->Width(), gSurface->Height());
   return screen;
 }

@@ -20,7 +20,7 @@
 struct BlitRecord {
   uint32_t frame;
   std::string file;  // "" for a definition made in code
-  int32_t x, y, alpha;
+  int32_t x, y, w, alpha;
   uint32_t clockMs;
 };
 
@@ -63,8 +63,8 @@ class BlitRecorder {
   void Note(const Sprite* sprite) {
     // A sprite is drawn once for every dirty rect it meets; one record a frame.
     if (!seen_.insert({FrameCounter, sprite}).second) return;
-    records_.push_back({FrameCounter, FileOf(sprite), sprite->x, sprite->y, sprite->alpha & 0xFF,
-                        clock_.NowMs()});
+    records_.push_back({FrameCounter, FileOf(sprite), sprite->x, sprite->y, sprite->w,
+                        sprite->alpha & 0xFF, clock_.NowMs()});
   }
 
   template <int kIndex>

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -142,6 +143,24 @@ TEST_P(StartupSequenceTest, LoadingPicturesFadeInOverFiveWholeFramesEach) {
   EXPECT_EQ(run.framesAfterInit - run.framesBefore, 10u) << "two fades of five whole frames";
   EXPECT_FALSE(run.appAfterInit) << "start-up ends with no current application";
   EXPECT_EQ(ShownIn(*recorder_, run.framesBefore, 1, 10), ExpectedStartup(screen.shape));
+}
+
+TEST_P(StartupSequenceTest, TheVersionLabelStandsTopRightThroughBothFades) {
+  const Screen& screen = GetParam();
+  const SequenceRun run = RunSequence(screen, &recorder_, &runner_);
+  const int32_t width = int32_t(host::LayoutDisplay(screen.mode, screen.width, screen.height,
+                                                    false).pictureWidth);
+  std::set<uint32_t> frames;
+  for (const BlitRecord& r : recorder_->Of("")) {
+    if (r.frame <= run.framesBefore || r.frame > run.framesAfterInit) continue;
+    EXPECT_EQ(r.x + r.w, width - 5);
+    EXPECT_EQ(r.y, 5);
+    EXPECT_EQ(r.alpha, 32);
+    frames.insert(r.frame - run.framesBefore);
+  }
+  // Drawn in the first frame, and again wherever a fade redraws its corner.
+  EXPECT_TRUE(frames.count(1)) << "the label is there from the first frame";
+  EXPECT_TRUE(frames.count(10));
 }
 
 TEST_P(StartupSequenceTest, FarewellFadesInByFourPausesAndFadesOutByEight) {
