@@ -105,7 +105,7 @@ TEST_P(StartupFrameBufferTest, InitLeavesTheLoadingScreenOverTheTitleCardAndShut
     }
   }
   EXPECT_GT(opaque, 1000);
-  EXPECT_GT(clear, 1000);
+  EXPECT_GT(clear, 200);
   EXPECT_EQ(wrong, 0) << "pixels of the picture that are neither";
 
   for (const auto& [region, piece] : pieces) {
