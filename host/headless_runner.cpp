@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
+#include <filesystem>
 
 #include "host/display_layout.h"
 #include "host/launcher_flags.h"
@@ -36,6 +36,12 @@ const char* const kCommandNames[] = {"query", "init", "frame", "event", "shutdow
 const char* CommandName(uint32_t command) {
   return command < sizeof kCommandNames / sizeof kCommandNames[0] ? kCommandNames[command]
                                                                    : "command";
+}
+
+// With its parents; a failure shows when the first picture cannot be written.
+void MakeDirectory(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
 }
 
 }  // namespace
@@ -101,9 +107,9 @@ void HeadlessRunner::Screenshots(uint32_t frame) {
 }
 
 RunResult HeadlessRunner::Run() {
-  if (!options_.screenshotDir.empty()) mkdir(options_.screenshotDir.c_str(), 0755);
+  if (!options_.screenshotDir.empty()) MakeDirectory(options_.screenshotDir);
   if (!options_.changesDir.empty()) {
-    mkdir(options_.changesDir.c_str(), 0755);
+    MakeDirectory(options_.changesDir);
     // Only frame steps and events leave the module idle between commands;
     // start-up and shutdown draw inside theirs.
     launcher_.SetCallObserver([this](uint32_t) { ShotIfChanged(); });
