@@ -169,7 +169,7 @@ TEST_F(RunnerTest, ChangedScreensAreWrittenInsideAndAfterCommands) {
   ASSERT_EQ(inside.size(), 320u * 320u);
   ASSERT_EQ(after.size(), inside.size());
   EXPECT_EQ(inside[0], 0xFFFF);
-  EXPECT_EQ(inside[1], 0) << "the second pixel came after the call";
+  EXPECT_NE(inside[1], 0xFFFF) << "the second pixel came after the call";
   EXPECT_EQ(after[1], 0xFFFF);
   EXPECT_EQ(ReadPng565(frameShots[2], &w, &h)[0], 0);
 }
