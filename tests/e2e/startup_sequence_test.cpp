@@ -26,7 +26,7 @@
 
 namespace {
 
-// The wide and tall arrangements need a surface sized by the display mode.
+// The picture arrangement follows the surface, which the display mode sizes.
 bool SurfaceFollowsTheDisplay(const Screen& screen) {
   const host::DisplayLayout layout =
       host::LayoutDisplay(screen.mode, screen.width, screen.height, false);
@@ -125,29 +125,30 @@ SequenceRun RunSequence(const Screen& screen, BlitRecorder** recorderOut,
   return run;
 }
 
+// One whole run on the screen, recorded.
 class StartupSequenceTest : public ::testing::TestWithParam<Screen> {
  protected:
+  void SetUp() override { run_ = RunSequence(GetParam(), &recorder_, &runner_); }
   void TearDown() override { delete recorder_; }
+  SequenceRun run_;
   BlitRecorder* recorder_ = nullptr;
   std::unique_ptr<host::HeadlessRunner> runner_;
 };
 
+TEST_P(StartupSequenceTest, TheSurfaceTakesTheDisplayModesSize) {
+  EXPECT_TRUE(run_.surfaceFollows);
+  EXPECT_EQ(run_.result.exitCode, 0);
+}
+
 TEST_P(StartupSequenceTest, LoadingPicturesFadeInOverFiveWholeFramesEach) {
-  const Screen& screen = GetParam();
-  const SequenceRun run = RunSequence(screen, &recorder_, &runner_);
-  if (!run.surfaceFollows) {
-    GTEST_SKIP() << "the surface does not take its size from display mode " << screen.mode
-                 << " yet (display-mode table of the surface)";
-  }
-  EXPECT_EQ(run.result.exitCode, 0);
-  EXPECT_EQ(run.framesAfterInit - run.framesBefore, 10u) << "two fades of five whole frames";
-  EXPECT_FALSE(run.appAfterInit) << "start-up ends with no current application";
-  EXPECT_EQ(ShownIn(*recorder_, run.framesBefore, 1, 10), ExpectedStartup(screen.shape));
+  EXPECT_EQ(run_.framesAfterInit - run_.framesBefore, 10u) << "two fades of five whole frames";
+  EXPECT_FALSE(run_.appAfterInit) << "start-up ends with no current application";
+  EXPECT_EQ(ShownIn(*recorder_, run_.framesBefore, 1, 10), ExpectedStartup(GetParam().shape));
 }
 
 TEST_P(StartupSequenceTest, TheVersionLabelStandsTopRightThroughBothFades) {
   const Screen& screen = GetParam();
-  const SequenceRun run = RunSequence(screen, &recorder_, &runner_);
+  const SequenceRun& run = run_;
   const int32_t width = int32_t(host::LayoutDisplay(screen.mode, screen.width, screen.height,
                                                     false).pictureWidth);
   std::set<uint32_t> frames;
@@ -164,15 +165,9 @@ TEST_P(StartupSequenceTest, TheVersionLabelStandsTopRightThroughBothFades) {
 }
 
 TEST_P(StartupSequenceTest, FarewellFadesInByFourPausesAndFadesOutByEight) {
-  const Screen& screen = GetParam();
-  const SequenceRun run = RunSequence(screen, &recorder_, &runner_);
-  if (!run.surfaceFollows) {
-    GTEST_SKIP() << "the surface does not take its size from display mode " << screen.mode
-                 << " yet (display-mode table of the surface)";
-  }
-  const uint32_t base = run.framesBeforeShutdown;
+  const uint32_t base = run_.framesBeforeShutdown;
   EXPECT_EQ(FrameCounter - base, 14u) << "nine frames in, five out";
-  EXPECT_EQ(ShownIn(*recorder_, base, 1, 14), ExpectedShutdown(screen.shape));
+  EXPECT_EQ(ShownIn(*recorder_, base, 1, 14), ExpectedShutdown(GetParam().shape));
 
   // The pause lies between the last frame in and the first frame out: the
   // virtual clock gains 10 ms a tick read, so DelayMs(800) reads 81 ticks.
