@@ -102,8 +102,7 @@ void DeliverKey(uint32_t event) {
 void DeliverRedraw() {
   const ZList<View>& views = gCurrentApp->Views();
   for (int i = 0; i < views.Count(); ++i) views.At(i)->InvalidateAll();
-  RenderBand = 0;
-  RenderFrame();
+  RenderWholeFrame();
 }
 }  // namespace
 

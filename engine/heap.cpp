@@ -9,6 +9,12 @@
 // class is the smallest fitting block of the lowest class that has one.
 // Neighbours merge on free, so no two free blocks ever touch.
 //
+// Blocks below 2048 bytes (classes 0-2, where most blocks live) are also
+// indexed by exact size: the first block of each size in its sorted list
+// and a bit mask of the sizes present; every list also knows its tail. Finding a fit or an
+// insertion point is then a mask scan instead of a walk, and picks exactly
+// the block the walk would.
+//
 // Under AddressSanitizer the heap poisons headers, free blocks and the slack
 // behind each request, so overruns are caught without leaving the arena.
 #include "engine/heap.h"
@@ -43,6 +49,9 @@ constexpr uint32_t kSplitSurplus = 16;  // split only when more is left over
 constexpr uint32_t kMaxBlock = kSizeMask & ~15u;
 constexpr int kClasses = 8;
 constexpr int kMaxTrackedRegions = 64;
+constexpr uint32_t kIndexedLimit = 2048;  // sizes below are indexed exactly
+constexpr int kIndexedClasses = 3;        // the classes those sizes fall in
+constexpr int kSizeSlots = kIndexedLimit / 16;
 
 struct HeapState {
   uint32_t heads[kClasses];  // first free block of each class, or 0
@@ -55,6 +64,9 @@ struct HeapState {
   bool reserveInUse;
   uint32_t regions[kMaxTrackedRegions];  // first block of each region
   int regionCount;
+  uint32_t firstOfSize[kSizeSlots];  // by size / 16: first such block in its list
+  uint64_t sizesPresent[kSizeSlots / 64];
+  uint32_t tails[kClasses];          // last block of each list
 };
 HeapState gHeap;
 
@@ -85,42 +97,86 @@ HEAP_INTERNAL uint32_t NextPhysical(uint32_t block) {
   return IsLast(block) ? 0 : block + SizeOf(block);
 }
 
+inline bool Indexed(uint32_t size) { return size < kIndexedLimit; }
+
+void MarkSize(uint32_t slot, bool present) {
+  const uint64_t bit = uint64_t(1) << (slot & 63);
+  if (present) gHeap.sizesPresent[slot >> 6] |= bit; else gHeap.sizesPresent[slot >> 6] &= ~bit;
+}
+
+// The smallest indexed size slot at or above `slot` holding a block, below
+// `end`; 0 when there is none (slot 0 never holds one).
+uint32_t NextSizeSlot(uint32_t slot, uint32_t end) {
+  for (uint32_t word = slot >> 6; word < kSizeSlots / 64; ++word) {
+    uint64_t bits = gHeap.sizesPresent[word];
+    if (word == slot >> 6) bits &= ~uint64_t(0) << (slot & 63);
+    if (bits != 0) {
+      const uint32_t found = word * 64 + uint32_t(__builtin_ctzll(bits));
+      return found < end ? found : 0;
+    }
+  }
+  return 0;
+}
+
+// One past the last size slot of a class.
+uint32_t ClassEndSlot(int c) { return c == 0 ? 512 / 16 : c == 1 ? 1024 / 16 : kSizeSlots; }
+
 HEAP_INTERNAL void Unlink(uint32_t block) {
   uint32_t* w = Words(block);
   const uint32_t next = w[2], prev = w[3];
+  const int c = ClassBits(block);
   if (prev == 0) {
-    gHeap.heads[ClassBits(block)] = next;
+    gHeap.heads[c] = next;
   } else {
     Words(prev)[2] = next;
   }
   if (next != 0) Words(next)[3] = prev;
+  if (gHeap.tails[c] == block) gHeap.tails[c] = prev;
+  const uint32_t size = SizeOf(block);
+  if (!Indexed(size)) return;
+  const uint32_t slot = size / 16;
+  if (gHeap.firstOfSize[slot] == block) {
+    const bool more = next != 0 && SizeOf(next) == size;
+    gHeap.firstOfSize[slot] = more ? next : 0;
+    if (!more) MarkSize(slot, false);
+  }
+}
+
+// The first block of the class list whose size is `size` or more, or 0.
+HEAP_INTERNAL uint32_t FirstAtLeast(int c, uint32_t size) {
+  if (c < kIndexedClasses) {
+    const uint32_t slot = NextSizeSlot(size / 16, ClassEndSlot(c));
+    return slot ? gHeap.firstOfSize[slot] : 0;
+  }
+  uint32_t b = gHeap.heads[c];
+  while (b != 0 && SizeOf(b) < size) b = Words(b)[2];
+  return b;
 }
 
 // Before the first block of equal or larger size.
 HEAP_INTERNAL void Link(uint32_t block) {
   const uint32_t size = SizeOf(block);
-  uint32_t prev = 0;
-  uint32_t next = gHeap.heads[ClassBits(block)];
-  while (next != 0 && SizeOf(next) < size) {
-    prev = next;
-    next = Words(next)[2];
-  }
+  const int c = ClassBits(block);
+  const uint32_t next = FirstAtLeast(c, size);
+  const uint32_t prev = next != 0 ? Words(next)[3] : gHeap.tails[c];
   uint32_t* w = Words(block);
   w[2] = next;
   w[3] = prev;
   if (prev == 0) {
-    gHeap.heads[ClassBits(block)] = block;
+    gHeap.heads[c] = block;
   } else {
     Words(prev)[2] = block;
   }
   if (next != 0) Words(next)[3] = block;
+  if (next == 0) gHeap.tails[c] = block;
+  if (!Indexed(size)) return;
+  gHeap.firstOfSize[size / 16] = block;
+  MarkSize(size / 16, true);
 }
 
 HEAP_INTERNAL uint32_t FindFit(uint32_t size) {
   for (int c = ClassOf(size); c < kClasses; ++c) {
-    for (uint32_t b = gHeap.heads[c]; b != 0; b = Words(b)[2]) {
-      if (SizeOf(b) >= size) return b;
-    }
+    if (const uint32_t b = FirstAtLeast(c, size)) return b;
   }
   return 0;
 }
@@ -331,8 +387,16 @@ HEAP_INTERNAL int HeapVerify() {
       if (Words(b)[3] != prev) return 8;
       if (prev != 0 && SizeOf(prev) > SizeOf(b)) return 9;
       if (freeCount-- == 0) return 10;
+      const uint32_t size = SizeOf(b);
+      const bool firstOfSize = prev == 0 || SizeOf(prev) != size;
+      if (Indexed(size) && (gHeap.firstOfSize[size / 16] == b) != firstOfSize) return 12;
       prev = b;
     }
+    if (gHeap.tails[c] != prev) return 13;
+  }
+  for (uint32_t slot = 1; slot < kSizeSlots; ++slot) {
+    const bool present = (gHeap.sizesPresent[slot >> 6] >> (slot & 63)) & 1;
+    if (present != (gHeap.firstOfSize[slot] != 0)) return 14;
   }
   return freeCount == 0 ? 0 : 11;
 }

@@ -1,7 +1,6 @@
 #include "engine/input_map.h"
 
 #include "engine/application.h"
-#include "engine/host_addr.h"
 #include "engine/launcher.h"
 #include "gfx/vt_palm_surface.h"
 
@@ -70,9 +69,8 @@ PenPoint MapPenPoint(const DisplayFacts& display, int32_t x, int32_t y) {
 }
 
 DisplayFacts CurrentDisplay(const VTPALMSURFACE* surface) {
-  const uint8_t* record = static_cast<const uint8_t*>(HostPtr(GlobalU32(eg::kDisplayRecord)));
   DisplayFacts d;
-  d.letter = record ? static_cast<char>(record[eg::kDisplayModeByte]) : 0;
+  d.letter = DisplayModeLetter();
   d.rotated = GlobalU32(eg::kRotation);
   d.fbWidth = GlobalI32(eg::kScreenWidth);
   d.fbHeight = GlobalI32(eg::kScreenHeight);

@@ -38,6 +38,11 @@ uint32_t GlobalBE32(uint32_t offset) { return LoadBE32(Globals() + offset); }
 void SetGlobalU32(uint32_t offset, uint32_t value) { StoreLE32(Globals() + offset, value); }
 void SetGlobalBE32(uint32_t offset, uint32_t value) { StoreBE32(Globals() + offset, value); }
 
+char DisplayModeLetter() {
+  const uint8_t* record = static_cast<const uint8_t*>(HostPtr(GlobalU32(eg::kDisplayRecord)));
+  return record ? static_cast<char>(record[eg::kDisplayModeByte]) : 0;
+}
+
 uint32_t CallLauncher(uint32_t selector, const void* args, uint32_t argSize) {
   // The guard: on the handheld this swaps r8-r12 between the module's and
   // the launcher's values. The SysV and AAPCS64 ABIs preserve callee-saved

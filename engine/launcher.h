@@ -23,6 +23,8 @@ void SetGlobalBE32(uint32_t offset, uint32_t value);
 
 // The millisecond clock that the launcher keeps current at offset 44.
 inline uint32_t ClockMs() { return GlobalU32(eg::kClockMs); }
+// The display-mode letter of the launcher's display record; 0 without one.
+char DisplayModeLetter();
 
 // The one way into the launcher. Around the call the launcher's execution
 // context is live and the module's is restored afterwards.

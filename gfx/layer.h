@@ -90,3 +90,10 @@ class Layer : public Drawable {
 // Keeps a bitmap loaded without a user, when the cache keeps unreferenced
 // bitmaps and does not hold it yet (tile sheets ahead of the map blocks).
 void PreloadBitmap(const char* bmpName);
+
+// The game's version, shown by ShowVersionLabel as "Version: <text>".
+extern const char kVersionText[];
+// Renders "Version: <kVersionText>" with the font and adds it to the layer
+// 5 pixels from the top right corner of the current application's surface,
+// at depth 100. The font is loaded for this alone; the sprite stays.
+void ShowVersionLabel(Layer* layer, const char* fontName);

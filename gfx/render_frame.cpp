@@ -51,3 +51,8 @@ void RenderFrame() {
     app->PostDraw();
   }
 }
+
+void RenderWholeFrame() {
+  RenderBand = 0;
+  RenderFrame();
+}

@@ -11,3 +11,6 @@
 extern uint32_t FrameCounter;
 
 void RenderFrame();
+// RenderFrame with RenderBand 0: draws, presents and finishes one whole frame
+// (the start-up and shutdown fades, the redraw event).
+void RenderWholeFrame();

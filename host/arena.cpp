@@ -7,6 +7,10 @@
 
 #include "engine/launcher_abi.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace host {
 
 Arena::Arena(uint32_t bytes) : size_(bytes), next_(kHostBlockOffset) {
@@ -19,7 +23,14 @@ Arena::Arena(uint32_t bytes) : size_(bytes), next_(kHostBlockOffset) {
   mprotect(base_, kHostBlockOffset, PROT_NONE);
 }
 
-Arena::~Arena() { munmap(base_, size_); }
+Arena::~Arena() {
+#if defined(__SANITIZE_ADDRESS__)
+  // The engine heap poisons its free blocks here; a later mapping at the
+  // same address must not inherit that.
+  ASAN_UNPOISON_MEMORY_REGION(base_, size_);
+#endif
+  munmap(base_, size_);
+}
 
 uint32_t Arena::Alloc(uint32_t n, uint32_t align) {
   const uint64_t at = (uint64_t(next_) + align - 1) & ~uint64_t(align - 1);

@@ -50,8 +50,8 @@ DisplayLayout LayoutL(const Screen& s) {
 
 DisplayLayout LayoutH(const Screen& s) {
   if (s.h == 480) {
-    // The black bars above and below are cleared as rows of 320 pixels.
-    if (s.w != 320) return Refuse("mode H on a 480-high screen needs it 320 wide");
+    // Rows 80-399 hold the picture, in the first 320 columns.
+    if (s.w < 320) return Refuse("mode H on a 480-high screen needs it at least 320 wide");
     return Sideways(s, 320, 320, s.rotated ? 399 * s.w : 80 * s.w + 319);
   }
   if (s.h == 320 && s.w == 480) return Plain(320, 320, 80, 480);
@@ -119,6 +119,18 @@ void DefaultScreen(char mode, uint32_t* width, uint32_t* height) {
   const ModeEntry* entry = FindMode(mode);
   *width = entry ? entry->defaultWidth : 320;
   *height = entry ? entry->defaultHeight : 320;
+}
+
+std::vector<uint16_t> LogicalPicture(const uint16_t* fb, size_t fbPixels,
+                                     const DisplayLayout& layout) {
+  std::vector<uint16_t> picture(size_t(layout.pictureWidth) * layout.pictureHeight, 0);
+  for (uint32_t y = 0; y < layout.pictureHeight; ++y) {
+    for (uint32_t x = 0; x < layout.pictureWidth; ++x) {
+      const int64_t i = PicturePixel(layout, x, y);
+      if (i >= 0 && uint64_t(i) < fbPixels) picture[size_t(y) * layout.pictureWidth + x] = fb[i];
+    }
+  }
+  return picture;
 }
 
 }  // namespace host

@@ -6,7 +6,9 @@
 // logical picture out of the frame buffer. Pure; no state.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace host {
 
@@ -38,5 +40,12 @@ void DefaultScreen(char mode, uint32_t* width, uint32_t* height);
 inline int64_t PicturePixel(const DisplayLayout& layout, uint32_t x, uint32_t y) {
   return layout.startPixel + int64_t(x) * layout.xStep + int64_t(y) * layout.yStep;
 }
+
+// The logical picture, row by row, cut out of a frame buffer of fbPixels
+// pixels: what the module drew, upright, as the handheld's screen shows it.
+// Pixels the layout puts outside the buffer (none, for an accepted layout)
+// read as black.
+std::vector<uint16_t> LogicalPicture(const uint16_t* fb, size_t fbPixels,
+                                     const DisplayLayout& layout);
 
 }  // namespace host

@@ -1,20 +1,58 @@
 #include "host/headless_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
+#include <filesystem>
 
+#include "host/display_layout.h"
 #include "host/launcher_flags.h"
 #include "host/png_writer.h"
 
 namespace host {
 
+namespace {
+
+struct Shot {
+  std::vector<uint16_t> pixels;
+  uint32_t width = 0, height = 0;
+};
+
+// The logical picture by the launcher's own screen size, not EngineGlobals'
+// (mode 'S' rewrites the height there). A screen the layout refuses (tests
+// may run one) is dumped as the whole frame buffer.
+Shot ScreenShot(const Launcher& launcher) {
+  const LauncherOptions& o = launcher.options();
+  const uint16_t* fb = launcher.FrameBuffer();
+  const size_t fbPixels = size_t(o.screenWidth) * o.screenHeight;
+  const DisplayLayout layout = LayoutDisplay(o.displayMode, o.screenWidth, o.screenHeight, o.rotated);
+  if (layout.error != nullptr) return Shot{{fb, fb + fbPixels}, o.screenWidth, o.screenHeight};
+  return Shot{LogicalPicture(fb, fbPixels, layout), layout.pictureWidth, layout.pictureHeight};
+}
+
+const char* const kCommandNames[] = {"query", "init", "frame", "event", "shutdown", "release",
+                                     "reload"};
+const char* CommandName(uint32_t command) {
+  return command < sizeof kCommandNames / sizeof kCommandNames[0] ? kCommandNames[command]
+                                                                   : "command";
+}
+
+// With its parents; a failure shows when the first picture cannot be written.
+void MakeDirectory(const std::string& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path, error);
+}
+
+}  // namespace
+
 HeadlessRunner::HeadlessRunner(const RunOptions& options)
     : options_(options), clock_(options.startMs), launcher_(options.launcher, clock_) {}
 
 void HeadlessRunner::Send(uint32_t command, uint32_t word1, uint32_t word2) {
+  command_ = command;
   const uint32_t word0 = launcher_.Send(command, word1, word2);
+  if (!options_.changesDir.empty()) ShotIfChanged();
   if (word0 <= 0x10000) return;
   ++result_.requests[word0];
   if (word0 == kRequestQuit) result_.quitRequested = true;
@@ -36,6 +74,24 @@ void HeadlessRunner::RunFrame(uint32_t frame, size_t* nextEvent) {
   }
 }
 
+void HeadlessRunner::WriteShot(const std::string& path, const std::vector<uint16_t>& pixels,
+                               uint32_t width, uint32_t height) {
+  if (!WritePng565(path, pixels.data(), width, height, width)) {
+    fprintf(stderr, "varnolt-run: cannot write %s\n", path.c_str());
+    result_.exitCode = 1;
+  }
+}
+
+void HeadlessRunner::ShotIfChanged() {
+  Shot shot = ScreenShot(launcher_);
+  if (shotTaken_ && shot.pixels == lastShot_) return;
+  shotTaken_ = true;
+  char name[48];
+  snprintf(name, sizeof name, "/%04u-%s.png", ++result_.changesWritten, CommandName(command_));
+  WriteShot(options_.changesDir + name, shot.pixels, shot.width, shot.height);
+  lastShot_ = std::move(shot.pixels);
+}
+
 void HeadlessRunner::Screenshots(uint32_t frame) {
   std::vector<std::string> paths;
   auto it = options_.screenshots.find(frame);
@@ -45,18 +101,19 @@ void HeadlessRunner::Screenshots(uint32_t frame) {
     snprintf(name, sizeof name, "/frame%05u.png", frame);
     paths.push_back(options_.screenshotDir + name);
   }
-  const uint32_t w = launcher_.GlobalU32(eg::kScreenWidth);
-  const uint32_t h = launcher_.GlobalU32(eg::kScreenHeight);
-  for (const std::string& path : paths) {
-    if (!WritePng565(path, launcher_.FrameBuffer(), w, h, w)) {
-      fprintf(stderr, "varnolt-run: cannot write %s\n", path.c_str());
-      result_.exitCode = 1;
-    }
-  }
+  if (paths.empty()) return;
+  const Shot shot = ScreenShot(launcher_);
+  for (const std::string& path : paths) WriteShot(path, shot.pixels, shot.width, shot.height);
 }
 
 RunResult HeadlessRunner::Run() {
-  if (!options_.screenshotDir.empty()) mkdir(options_.screenshotDir.c_str(), 0755);
+  if (!options_.screenshotDir.empty()) MakeDirectory(options_.screenshotDir);
+  if (!options_.changesDir.empty()) {
+    MakeDirectory(options_.changesDir);
+    // Only frame steps and events leave the module idle between commands;
+    // start-up and shutdown draw inside theirs.
+    launcher_.SetCallObserver([this](uint32_t) { ShotIfChanged(); });
+  }
   Send(kCmdQuery);
   Send(kCmdInit);
   if (afterInit_) afterInit_(launcher_);
@@ -71,6 +128,10 @@ RunResult HeadlessRunner::Run() {
     printf("varnolt-run: %u frames", result_.framesRun);
     for (const auto& [request, count] : result_.requests) printf(", request 0x%X x%u", request, count);
     printf("\n");
+    if (!options_.changesDir.empty()) {
+      printf("varnolt-run: %u pictures in %s\n", result_.changesWritten,
+             options_.changesDir.c_str());
+    }
   }
   return result_;
 }
@@ -83,6 +144,8 @@ const char kRunUsage[] =
     "  --frame-ms N           clock advance before each frame (default 40)\n"
     "  --screenshot F:PATH    write frame F as a PNG (repeatable)\n"
     "  --screenshot-every N DIR  write every Nth frame into DIR\n"
+    "  --screenshot-changes DIR  write the screen into DIR whenever it changed,\n"
+    "                         also inside commands (start-up and shutdown)\n"
     "  --quiet                print nothing but errors\n"
     "  --self-check           query, init, shutdown, and report\n"
     "  --help                 this text\n";
@@ -112,6 +175,12 @@ std::string TakeScreenshot(const char* value, RunOptions* o) {
   return "";
 }
 
+std::string TakeChangesDir(const char* value, RunOptions* o) {
+  if (value[0] == 0) return "--screenshot-changes needs a directory";
+  o->changesDir = value;
+  return "";
+}
+
 struct RunValueFlag {
   const char* name;
   RunValueHandler take;
@@ -122,6 +191,7 @@ const RunValueFlag kRunValueFlags[] = {
     {"--step-ms", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->stepMs, "--step-ms"); }},
     {"--frame-ms", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->frameMs, "--frame-ms"); }},
     {"--script", TakeScript},
+    {"--screenshot-changes", TakeChangesDir},
     {"--screenshot", TakeScreenshot},
 };
 

@@ -1,8 +1,9 @@
 // The headless launcher's run loop: query, init, then frames of seven frame
 // steps on a virtual clock with the input script's events delivered before
 // the frame they name, PNG screenshots on request, and the shutdown after
-// the last frame or on the module's quit request. Used by varnolt-run and by
-// the end-to-end tests.
+// the last frame or on the module's quit request. Screenshots show the
+// logical picture upright, cut out of the frame buffer by the display layout
+// (as the desktop launcher's do). Used by varnolt-run and the end-to-end tests.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,11 @@ struct RunOptions {
   std::map<uint32_t, std::string> screenshots;  // frame -> PNG path
   uint32_t screenshotEvery = 0;
   std::string screenshotDir;
+  // A PNG into this directory whenever the frame buffer has changed, looked
+  // at after every command and at every call the module makes to the
+  // launcher (so the start-up and shutdown pictures, shown inside commands
+  // 1 and 4, are caught where a launcher can see them).
+  std::string changesDir;
   bool quiet = false;
   bool selfCheck = false;
 };
@@ -33,6 +39,7 @@ struct RunOptions {
 struct RunResult {
   int exitCode = 0;
   uint32_t framesRun = 0;
+  uint32_t changesWritten = 0;  // PNGs written into changesDir
   bool quitRequested = false;
   std::map<uint32_t, uint32_t> requests;  // request -> times seen
 };
@@ -50,12 +57,19 @@ class HeadlessRunner {
   void Send(uint32_t command, uint32_t word1 = 0, uint32_t word2 = 0);
   void RunFrame(uint32_t frame, size_t* nextEvent);
   void Screenshots(uint32_t frame);
+  void WriteShot(const std::string& path, const std::vector<uint16_t>& pixels, uint32_t width,
+                 uint32_t height);
+  // The changesDir shot: the first look always writes, later ones on change.
+  void ShotIfChanged();
 
   RunOptions options_;
   VirtualClock clock_;
   Launcher launcher_;
   std::function<void(Launcher&)> afterInit_;
   RunResult result_;
+  uint32_t command_ = 0;              // the command being sent
+  std::vector<uint16_t> lastShot_;    // the picture at the last change shot
+  bool shotTaken_ = false;
 };
 
 // Parses varnolt-run's command line into options; returns an error message,

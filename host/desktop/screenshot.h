@@ -1,25 +1,17 @@
 // Screenshots of the logical picture (the module's picture as it is before
 // it is placed and turned on the handheld's screen): cut out of the frame
 // buffer by the display layout and written as an 8-bit RGB PNG into the save
-// directory's "screenshots" folder, one new file a shot.
+// directory's "screenshots" folder, one new file a shot. The same picture and
+// PNG as varnolt-run's frame dumps (host::LogicalPicture, host::WritePng565).
 #pragma once
 
 #include <cstdint>
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "host/display_layout.h"
 
 namespace desktop {
-
-// The picture's pixels, row by row; pixels the layout puts outside the frame
-// buffer (none, for a layout that was not refused) read as black.
-std::vector<uint16_t> LogicalPicture(const uint16_t* fb, size_t fbPixels,
-                                     const host::DisplayLayout& layout);
-
-// The PNG file of an RGB565 picture, each channel widened to 8 bits.
-std::vector<uint8_t> EncodePng(const uint16_t* pixels, uint32_t width, uint32_t height);
 
 // saveDir/screenshots/varnolt-YYYYMMDD-HHMMSS.png, with -2, -3 ... when taken.
 std::string ScreenshotPath(const std::string& saveDir, time_t when);

@@ -12,9 +12,10 @@ int Fail(const char* what) {
   return 1;
 }
 
-// Query, init over an empty archive, shutdown.
-int SelfCheck(host::RunOptions options) {
-  options.launcher.dataPath.clear();
+// Query, init, shutdown. Start-up needs its pictures, so this runs over the
+// data archive (the build's by default); without one it ends in the fatal
+// "Failed to open file" message.
+int SelfCheck(const host::RunOptions& options) {
   host::VirtualClock clock;
   host::Launcher launcher(options.launcher, clock);
   if (launcher.Send(kCmdQuery) != kCmdQuery) return Fail("query left a request");
@@ -24,7 +25,7 @@ int SelfCheck(host::RunOptions options) {
   }
   launcher.Send(kCmdInit);
   launcher.Send(kCmdShutdown);
-  printf("varnolt-run: self-check passed (query, init over an empty archive, shutdown)\n");
+  printf("varnolt-run: self-check passed (query, init, shutdown)\n");
   return 0;
 }
 

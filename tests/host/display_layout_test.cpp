@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using host::DisplayLayout;
@@ -31,6 +33,7 @@ TEST(DisplayLayoutTest, PlacesThePictureAsTheSurfaceDoes) {
       {'L', 320, 480, true, 480, 320, 479 * 320, -320, 1, Turn::kCounterClockwise},
       {'H', 320, 480, false, 320, 320, 80 * 320 + 319, 320, -1, Turn::kClockwise},
       {'H', 320, 480, true, 320, 320, 399 * 320, -320, 1, Turn::kCounterClockwise},
+      {'H', 480, 480, false, 320, 320, 80 * 480 + 319, 480, -1, Turn::kClockwise},
       {'H', 480, 320, false, 320, 320, 80, 1, 480, Turn::kNone},
       {'H', 320, 320, false, 320, 320, 0, 1, 320, Turn::kNone},
       {'H', 160, 160, false, 160, 160, 0, 1, 160, Turn::kNone},
@@ -58,8 +61,8 @@ TEST(DisplayLayoutTest, RefusesScreensThePictureWouldOverrunOrMisread) {
       {'P', 160, 160, false},  // 320 x 320 pixels into a smaller buffer
       {'S', 320, 240, false},  {'Q', 240, 480, false}, {'6', 100, 160, false},
       {'L', 400, 480, false},  // turned 'L' maps the pen only 320 wide
-      {'L', 320, 320, false},  {'H', 480, 480, false},  // bars cleared as 320-wide rows
-      {'H', 320, 240, false},  {'H', 100, 160, false},
+      {'L', 320, 320, false},  {'H', 240, 480, false},  {'H', 320, 240, false},
+      {'H', 100, 160, false},
       {'P', 320, 320, true},   // the flag means nothing here but swaps keys
       {'L', 480, 320, true},   {'X', 320, 320, false}, {'p', 320, 320, false},
       {'P', 0, 320, false},    {'P', 5000, 320, false},
@@ -94,6 +97,21 @@ TEST(DisplayLayoutTest, EveryAcceptedPictureFitsTheFrameBuffer) {
     }
   }
   EXPECT_GT(accepted, 30);
+}
+
+TEST(DisplayLayoutTest, LogicalPictureIsCutOutOfATurnedFrameBuffer) {
+  const DisplayLayout layout = LayoutDisplay('H', 320, 480, false);
+  std::vector<uint16_t> fb(320 * 480, 0x1234);  // the bars
+  for (uint32_t y = 0; y < 320; ++y) {
+    for (uint32_t x = 0; x < 320; ++x) fb[host::PicturePixel(layout, x, y)] = uint16_t(x ^ y);
+  }
+  const std::vector<uint16_t> picture = host::LogicalPicture(fb.data(), fb.size(), layout);
+  ASSERT_EQ(picture.size(), 320u * 320u);
+  int wrong = 0;
+  for (uint32_t y = 0; y < 320; ++y) {
+    for (uint32_t x = 0; x < 320; ++x) wrong += picture[y * 320 + x] != uint16_t(x ^ y);
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 TEST(DisplayLayoutTest, DefaultScreensAreAccepted) {

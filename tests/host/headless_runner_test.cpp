@@ -4,11 +4,15 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "engine/launcher.h"
+#include "tests/support/png_reader.h"
 #include "tests/support/recording_app.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -16,6 +20,7 @@ host::RunOptions SmallRun(uint32_t frames) {
   host::RunOptions o;
   o.launcher.arenaBytes = 16u << 20;
   o.launcher.heapRegions = {4u << 20};
+  o.launcher.dataPath = VARNOLT_BINARY_DIR "/data.zip";  // start-up shows its pictures
   o.frames = frames;
   o.quiet = true;
   return o;
@@ -53,7 +58,8 @@ TEST_F(RunnerTest, ScriptEventsReachTheApplicationBeforeTheirFrame) {
   }
   EXPECT_EQ(input, (std::vector<std::string>{"App.OnKey 1 3 2", "App.OnPen 4 5 6",
                                              "App.OnPen 5 5 6"}));
-  EXPECT_EQ(lastWord0_, uint32_t(kCmdShutdown)) << "the run ends with command 4";
+  // Command 4 unmounts the data archive, and every close reports itself.
+  EXPECT_EQ(lastWord0_, uint32_t(kRequestFileClosed)) << "the run ends with command 4";
 }
 
 TEST_F(RunnerTest, QuitRequestEndsTheRunEarly) {
@@ -88,6 +94,86 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   png_image_free(&image);
 }
 
+// Screens held sideways: the dump is the module's picture upright, not the
+// frame buffer as it lies in memory.
+TEST_F(RunnerTest, ScreenshotShowsThePictureUprightInEveryTurnedMode) {
+  struct Case {
+    char mode;
+    bool rotated;
+    uint32_t w, h;
+  };
+  for (const Case& c : {Case{'L', false, 480, 320}, Case{'L', true, 480, 320},
+                        Case{'H', false, 320, 320}, Case{'H', true, 320, 320}}) {
+    SCOPED_TRACE(testing::Message() << c.mode << " rot " << c.rotated);
+    const std::string path = testing::TempDir() + "/varnolt_turned.png";
+    std::remove(path.c_str());
+    host::RunOptions o = SmallRun(2);
+    o.launcher.displayMode = c.mode;
+    o.launcher.rotated = c.rotated;
+    o.launcher.screenWidth = 320;
+    o.launcher.screenHeight = 480;
+    o.screenshots[1] = path;
+    std::vector<uint16_t> drawn;
+    host::HeadlessRunner runner(o);
+    runner.SetAfterInit([&](host::Launcher&) {
+      surface_ = new VTPALMSURFACE(1, 320, 320);
+      uint16_t* back = surface_->GetBackBuffer();
+      const int32_t n = surface_->Width() * surface_->Height();
+      for (int32_t i = 0; i < n; ++i) back[i] = uint16_t(i * 13 + 5);
+      drawn.assign(back, back + n);
+      gCurrentApp = new RecordingApp(surface_, "App", &log_);  // all dirty at first
+    });
+    runner.Run();
+    gCurrentApp = nullptr;
+    uint32_t w = 0, h = 0;
+    const std::vector<uint16_t> shown = ReadPng565(path, &w, &h);
+    EXPECT_EQ(w, c.w);
+    EXPECT_EQ(h, c.h);
+    EXPECT_TRUE(shown == drawn);
+  }
+}
+
+TEST_F(RunnerTest, ChangedScreensAreWrittenInsideAndAfterCommands) {
+  TempDir shots;
+  host::RunOptions o = SmallRun(3);
+  o.changesDir = shots.File("changes");
+  host::HeadlessRunner runner(o);
+  RecordingApp* app = nullptr;
+  runner.SetAfterInit([&](host::Launcher& launcher) {
+    surface_ = new VTPALMSURFACE(1, 320, 320);
+    app = new RecordingApp(surface_, "App", &log_);
+    // Once: a pixel, a call to the launcher mid-command, a second pixel.
+    app->onTick = [&launcher, app] {
+      launcher.FrameBuffer()[0] = 0xFFFF;
+      TickCount();
+      launcher.FrameBuffer()[1] = 0xFFFF;
+      app->onTick = nullptr;
+    };
+    gCurrentApp = app;
+  });
+  const host::RunResult r = runner.Run();
+  gCurrentApp = nullptr;
+  std::vector<std::string> frameShots;
+  for (const auto& entry : std::filesystem::directory_iterator(o.changesDir)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find("-frame.png") != std::string::npos) frameShots.push_back(entry.path().string());
+  }
+  std::sort(frameShots.begin(), frameShots.end());
+  // One at the tick read, one after that logic step, one after the present
+  // that copies the (black) picture of the new application's whole grid.
+  ASSERT_EQ(frameShots.size(), 3u);
+  EXPECT_GE(r.changesWritten, 3u);
+  uint32_t w = 0, h = 0;
+  const std::vector<uint16_t> inside = ReadPng565(frameShots[0], &w, &h);
+  const std::vector<uint16_t> after = ReadPng565(frameShots[1], &w, &h);
+  ASSERT_EQ(inside.size(), 320u * 320u);
+  ASSERT_EQ(after.size(), inside.size());
+  EXPECT_EQ(inside[0], 0xFFFF);
+  EXPECT_NE(inside[1], 0xFFFF) << "the second pixel came after the call";
+  EXPECT_EQ(after[1], 0xFFFF);
+  EXPECT_EQ(ReadPng565(frameShots[2], &w, &h)[0], 0);
+}
+
 TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
   struct Case { std::vector<const char*> args; std::string error; };
   const Case cases[] = {
@@ -97,6 +183,7 @@ TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
       {{"x", "--frame-ms=oops"}, "--frame-ms needs a number"},
       {{"x", "--screenshot", "5"}, "--screenshot needs FRAME:PATH"},
       {{"x", "--screenshot-every", "0", "d"}, "--screenshot-every needs N DIR"},
+      {{"x", "--screenshot-changes="}, "--screenshot-changes needs a directory"},
       {{"x", "--heap", "0"}, "--heap takes megabytes, 1 to 1024"},
       {{"x", "--whatever", "1"}, "unknown option --whatever"},
       {{"x", "--data", ""}, "--data needs an archive file"},

@@ -1,0 +1,47 @@
+// The three screens the end-to-end runs cover, and a headless run over the
+// demo archive on one of them: a square 320 x 320 picture, a 480-wide one
+// (mode 'L') and a 480-high one (mode 'Q').
+#pragma once
+
+#include <ostream>
+#include <vector>
+
+#include "game/startup_pictures.h"
+#include "host/display_layout.h"
+#include "host/headless_runner.h"
+#include "tests/support/demo_module.h"
+
+struct Screen {
+  const char* name;
+  char mode;
+  uint32_t width, height;
+  PictureShape shape;
+};
+
+inline void PrintTo(const Screen& screen, std::ostream* out) {
+  *out << screen.mode << " on " << screen.width << "x" << screen.height;
+}
+
+inline const Screen kSquare = {"Square", 'P', 320, 320, kShapeSquare};
+inline const Screen kWide = {"Wide", 'L', 480, 320, kShapeWide};
+inline const Screen kTall = {"Tall", 'Q', 320, 480, kShapeTall};
+
+inline host::RunOptions DemoRun(const Screen& screen) {
+  host::RunOptions o;
+  o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
+  o.frames = 3;
+  o.quiet = true;
+  return o;
+}
+
+// The logical picture as the launcher's frame buffer shows it.
+inline std::vector<uint16_t> PictureOf(host::Launcher& launcher, const Screen& screen) {
+  const host::DisplayLayout layout =
+      host::LayoutDisplay(screen.mode, screen.width, screen.height, false);
+  std::vector<uint16_t> out;
+  const uint16_t* fb = launcher.FrameBuffer();
+  for (uint32_t y = 0; y < layout.pictureHeight; ++y) {
+    for (uint32_t x = 0; x < layout.pictureWidth; ++x) out.push_back(fb[PicturePixel(layout, x, y)]);
+  }
+  return out;
+}

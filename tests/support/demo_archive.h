@@ -1,0 +1,25 @@
+// Copies of the demo archive for the failure paths: the same members,
+// stored, with some left out.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/data/data_archive.h"
+#include "tests/support/demo_module.h"
+#include "tests/support/zip_builder.h"
+
+inline std::vector<uint8_t> DemoArchiveWithout(const std::vector<std::string>& leftOut) {
+  datatest::DataArchive demo;
+  std::string why;
+  if (!demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) return {};
+  testzip::ZipBuilder zip;
+  for (const datatest::ZipMember& m : demo.members()) {
+    if (std::find(leftOut.begin(), leftOut.end(), m.name) != leftOut.end()) continue;
+    std::vector<uint8_t> bytes;
+    if (!demo.Read(m, &bytes, &why)) return {};
+    zip.Stored(m.name, std::string(bytes.begin(), bytes.end()));
+  }
+  return zip.Build();
+}
