@@ -67,7 +67,6 @@ Corner PictureCorner(PictureShape shape) {
 class StartupFrameBufferTest : public ::testing::TestWithParam<Screen> {};
 
 TEST_P(StartupFrameBufferTest, InitLeavesTheLoadingScreenOverTheTitleCardAndShutdownBlack) {
-  GTEST_SKIP() << "needs the sprite blitter to draw pixels and the surface to present them";
   const Screen& screen = GetParam();
   host::HeadlessRunner runner(DemoRun(screen));
   std::vector<uint16_t> shown;
