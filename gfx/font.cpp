@@ -244,7 +244,7 @@ int Font::ParseGlyphs(const char* spriteName, const char* chars) {
     if (inGlyphs && x != prevSep + 1) {
       const uint8_t c = uint8_t(*chars++);
       glyphs[c] = uint32_t(prevSep + 1) << 16 | uint32_t(x);
-      if (c == 'e' || c == '1') glyphs[' '] = glyphs[c];
+      if (c == 'e' || c == '1') glyphs[uint8_t(' ')] = glyphs[c];
       if (*chars == 0) return 1;
     }
     prevSep = x;
