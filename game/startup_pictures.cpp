@@ -43,14 +43,14 @@ PictureShape ShapeOf(int32_t width, int32_t height) {
   return kShapeSquare;
 }
 
-PictureGroup ShowPicture(Layer* layer, const PictureSpec& spec, PictureShape shape) {
-  const PicturePlace& place = spec.places[shape];
+PictureGroup ShowPicture(Layer* layer, const PictureSpec& desc, PictureShape shape) {
+  const PicturePlace& place = desc.places[shape];
   PictureGroup group;
-  group.picture = layer->AddSpriteFromFile(spec.file, place.x, place.y, spec.z, 0, 0, 0);
+  group.picture = layer->AddSpriteFromFile(desc.file, place.x, place.y, desc.z, 0, 0, 0);
   for (const PiecePlace& piece : place.pieces) {
     if (piece.file == nullptr) continue;
     group.pieces[group.pieceCount++] =
-        layer->AddSpriteFromFile(piece.file, piece.x, piece.y, spec.pieceZ, 0, 0, 0);
+        layer->AddSpriteFromFile(piece.file, piece.x, piece.y, desc.pieceZ, 0, 0, 0);
   }
   return group;
 }

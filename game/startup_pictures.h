@@ -49,7 +49,7 @@ struct PictureGroup {
 
 // Loads the picture, then its pieces, into the layer; every file is
 // mandatory (a missing one ends in the fatal "Failed to open file").
-PictureGroup ShowPicture(Layer* layer, const PictureSpec& spec, PictureShape shape);
+PictureGroup ShowPicture(Layer* layer, const PictureSpec& desc, PictureShape shape);
 void SetPictureAlpha(PictureGroup* group, int32_t alpha);
 void DeletePieces(Layer* layer, PictureGroup* group);
 // The picture, then its pieces.

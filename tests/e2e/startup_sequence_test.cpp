@@ -67,11 +67,11 @@ std::vector<Shown> ShownIn(const BlitRecorder& recorder, uint32_t base, uint32_t
 
 // The picture and its pieces at one alpha in one frame. Every demo picture
 // is ALPHA_LAYER, so at alpha 0 nothing of it is drawn.
-void AddGroup(std::vector<Shown>* out, const PictureSpec& spec, PictureShape shape,
+void AddGroup(std::vector<Shown>* out, const PictureSpec& desc, PictureShape shape,
               uint32_t frame, int32_t alpha) {
   if (alpha == 0) return;
-  const PicturePlace& place = spec.places[shape];
-  out->push_back({frame, spec.file, place.x, place.y, alpha});
+  const PicturePlace& place = desc.places[shape];
+  out->push_back({frame, desc.file, place.x, place.y, alpha});
   for (const PiecePlace& piece : place.pieces) {
     if (piece.file != nullptr) out->push_back({frame, piece.file, piece.x, piece.y, alpha});
   }

@@ -69,7 +69,7 @@ TEST_F(StartupPicturesTest, EachPictureSitsWithItsPiecesWhereTheScreenShapeSaysA
   const std::string left = "menus\\main\\loading2_left.spr";
   const std::string right = "menus\\main\\loading2_right.spr";
   struct Case {
-    const PictureSpec* spec;
+    const PictureSpec* desc;
     PictureShape shape;
     std::vector<Placed> shown;  // the picture, then its pieces
   };
@@ -91,10 +91,10 @@ TEST_F(StartupPicturesTest, EachPictureSitsWithItsPiecesWhereTheScreenShapeSaysA
        {{"load\\exit_full.spr", 0, 80, 3}, {bottom, 0, 0, 1}, {bottom, 0, 400, 1}}},
   };
   for (const Case& c : cases) {
-    PictureGroup group = ShowPicture(layer_, *c.spec, c.shape);
+    PictureGroup group = ShowPicture(layer_, *c.desc, c.shape);
     std::vector<Placed> shown = {PlacedOf(group.picture)};
     for (int i = 0; i < group.pieceCount; ++i) shown.push_back(PlacedOf(group.pieces[i]));
-    EXPECT_EQ(shown, c.shown) << c.spec->file << " shape " << c.shape;
+    EXPECT_EQ(shown, c.shown) << c.desc->file << " shape " << c.shape;
     EXPECT_EQ(layer_->Count(), int(c.shown.size()));
     DeletePicture(layer_, &group);
     EXPECT_EQ(layer_->Count(), 0);
