@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "engine/heap.h"
+#include "engine/string_util.h"
 
 namespace {
-inline uint8_t FoldAscii(uint8_t c) { return (c >= 'A' && c <= 'Z') ? uint8_t(c + 32) : c; }
 constexpr uint32_t kFirstCapacity = 64;
 }  // namespace
 

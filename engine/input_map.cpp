@@ -44,9 +44,9 @@ PenPoint UnrotatedPoint(const DisplayFacts& d, int32_t x, int32_t y) {
 
 PenKind PenKindFor(uint32_t subtype) {
   switch (subtype) {
-    case 1: return kPenDown;
-    case 2: return kPenUp;
-    case 4: return kPenMove;
+    case kPenSubtypeDown: return kPenDown;
+    case kPenSubtypeUp: return kPenUp;
+    case kPenSubtypeMove: return kPenMove;
     default: return kPenNone;
   }
 }

@@ -6,7 +6,6 @@
 #include "engine/heap.h"
 
 namespace {
-unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 char* gTokCursor = nullptr;
 }  // namespace
 

@@ -11,6 +11,8 @@ char* DupString(const char* text);
 
 // True when both are equal ignoring ASCII case; null equals only null.
 // Bytes outside A-Z/a-z compare exactly.
+// ASCII letters to lower case, every other byte as it is.
+inline unsigned char FoldAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; }
 bool EqualNoCase(const char* a, const char* b);
 
 // "directory/name", or name alone when directory is null or empty.
