@@ -4,6 +4,13 @@
 
 #include "engine/file_system.h"
 
+namespace {
+uint32_t BytesLeft(const FileHandle* handle) {
+  if (handle == nullptr || handle->position >= handle->size) return 0;
+  return handle->size - handle->position;
+}
+}  // namespace
+
 RecordReader::RecordReader(FileHandle* handle, uint32_t bufferSize)
     : handle_(handle), position_(0), size_(bufferSize < kMinBuffer ? kMinBuffer : bufferSize) {
   buffer_ = static_cast<uint8_t*>(MemAlloc(size_));
@@ -17,8 +24,11 @@ void RecordReader::Ensure(uint32_t n) {
   if (position_ + n < size_) return;
   const uint32_t tail = size_ - position_;
   memmove(buffer_, buffer_ + position_, tail);
+  const uint32_t left = BytesLeft(handle_);
+  const uint32_t expected = left < position_ ? left : position_;
   const uint32_t got =
       gFileSystem != nullptr ? gFileSystem->Read(handle_, buffer_ + tail, position_) : 0;
+  if (got < expected) short_ = true;
   memset(buffer_ + tail + got, 0, position_ - got);  // past the end reads as 0
   position_ = 0;
 }
@@ -50,6 +60,15 @@ void RecordReader::ReadBytes(void* dst, uint32_t n) {
     memcpy(out, buffer_ + position_, step);
     position_ += step;
     out += step;
+    n -= step;
+  }
+}
+
+void RecordReader::Skip(uint32_t n) {
+  while (n > 0) {
+    const uint32_t step = n < size_ ? n : size_;
+    Ensure(step);
+    position_ += step;
     n -= step;
   }
 }

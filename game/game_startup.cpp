@@ -15,6 +15,7 @@
 #include "engine/random.h"
 #include "engine/startup.h"
 #include "game/startup_pictures.h"
+#include "game/string_pool.h"
 #include "gfx/background.h"
 #include "gfx/bitmap_cache.h"
 #include "gfx/layer.h"
@@ -160,6 +161,7 @@ void ClearResourceCaches() {
 VTPALMSURFACE* GameSurface() { return gSurface; }
 
 int GameStartup() {
+  StringPool::Create();  // before any story text is read
   CreateSurface();
   MemCreateReserve(kHeapReserveBytes);
   SRand(ClockMs());
@@ -181,6 +183,7 @@ int GameShutdown() {
   ShowExitPicture();
   // The game application and its document end here.
   ClearResourceCaches();
+  StringPool::Destroy();
   gSurface = nullptr;
   return 1;
 }
