@@ -15,8 +15,8 @@
 //
 // Header-only, with no engine includes: RecordWriter appends to a caller's
 // sink and allocates nothing itself. A sink has one operation,
-// `uint8_t* Grow(uint32_t n)`: n more bytes at the end, or null when it
-// cannot grow. A writer whose sink refused, or that was given a text too
+// `uint8_t* Grow(uint32_t n)` (n >= 1): n more bytes at the end, or null
+// when it cannot grow. A writer whose sink refused, or that was given a text too
 // long for its u16, is failed for good and writes nothing more.
 #pragma once
 
@@ -129,9 +129,9 @@ class RecordWriter {
     }
   }
 
-  // n bytes of data behind a u32 length; data may be null only when n is 0.
+  // n bytes of data behind a u32 length; null data with n > 0 fails.
   void Blob(const void* data, uint32_t n) {
-    if (n > 0xFFFFFFFFu - 4) {
+    if (n > 0xFFFFFFFFu - 4 || (n > 0 && data == nullptr)) {
       failed_ = true;
       return;
     }

@@ -129,12 +129,7 @@ void RecordFile::WriteU16B(const char* key, uint16_t value) { WriteU16(key, valu
 void RecordFile::WriteRawString(const char* text) { WriteString(nullptr, text); }
 
 void RecordFile::WriteBlob(const char* /*key*/, uint32_t length, const void* data) {
-  if (!Writable()) return;
-  if (length > 0 && data == nullptr) {
-    failed_ = true;
-    return;
-  }
-  writer_.Blob(data, length);
+  if (Writable()) writer_.Blob(data, length);
 }
 
 // ---- reading --------------------------------------------------------------

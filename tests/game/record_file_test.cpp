@@ -98,6 +98,23 @@ TEST_F(RecordFileTest, RawStringsAndHeadersOfKindsWriteTheirBytes) {
   EXPECT_EQ(ReadPool("raw.dat"), std::string("#\x03\x00hi\x00\x00\x00" "A\x02\x01", 11));
 }
 
+TEST_F(RecordFileTest, ABlobWithoutItsBytesFailsBothWriters) {
+  RecordFile file;
+  file.OpenWrite("blob.dat");
+  file.WriteBlob("Grid", 3, nullptr);
+  EXPECT_TRUE(file.Failed());
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(ReadPool("blob.dat"), "<missing>");
+  story::FileBytes host;
+  host.Write().Blob(nullptr, 3);
+  EXPECT_TRUE(host.Failed());
+  EXPECT_EQ(host.String(), "#");
+  story::FileBytes empty;
+  empty.Write().Blob(nullptr, 0);  // an empty blob needs no bytes
+  EXPECT_FALSE(empty.Failed());
+  EXPECT_EQ(empty.String(), std::string("#\0\0\0\0", 5));
+}
+
 TEST_F(RecordFileTest, EveryRecordKindHasItsOwnHeaderByte) {
   std::string seen;
   for (size_t i = 0; i < size_t(RecordKind::kCount); ++i) {
