@@ -98,7 +98,10 @@ bool HasLine(const std::string& text, const std::string& wanted) {
   return false;
 }
 
-Picture Build(const std::string& text, const std::string& where, SourceContext& context, bool allowSame) {
+// `copiedBy` names the line of the strip that asked for this one, "" when
+// none did: a copy of a copy is refused there.
+Picture Build(const std::string& text, const std::string& where, SourceContext& context,
+              const std::string& copiedBy) {
   if (HasLine(text, kLabels[0])) {
     size_t consumed = 0;
     const std::vector<RecipeLine> header = ParseRecipe(text, where, kLabels[0], &consumed);
@@ -109,12 +112,12 @@ Picture Build(const std::string& text, const std::string& where, SourceContext& 
   const std::vector<RecipeLine> header = ParseRecipe(text, where);
   if (header.size() != 1 || header[0].key != "same")
     throw BuildError(where + ": a strip draws 'down:', 'up:' and 'left:', or is only same = \"other.strip\"");
+  if (!copiedBy.empty()) throw BuildError(copiedBy + ": '" + where + "' is itself a copy; name the drawn strip");
   RecipeReader r(header[0], where);
   r.ExpectCount(1, 1);
   const std::string other = r.String(0);
-  if (!allowSame) r.Fail("'" + other + "' is itself a copy; name the drawn strip");
   if (other.size() < 6 || other.substr(other.size() - 6) != ".strip") r.Fail("same names a .strip source");
-  return Build(context.Read(other, where), other, context, false);
+  return Build(context.Read(other, where), other, context, where + ":" + std::to_string(header[0].lineNumber));
 }
 
 }  // namespace
@@ -126,7 +129,7 @@ StripSource StripSourceOf(int direction) {
 }
 
 Picture BuildWalkStrip(const std::string& text, const std::string& where, SourceContext& context) {
-  return Build(text, where, context, true);
+  return Build(text, where, context, std::string());
 }
 
 }  // namespace databuild
