@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "tests/data/archive_fixture.h"
 #include "tests/data/bmp_check.h"
 #include "tests/data/data_archive.h"
 #include "tests/data/text_data.h"
@@ -48,32 +49,13 @@ int KeyPixels(const DecodedBmp& b, int x0, int y0, int w, int h) {
   return n;
 }
 
-class DemoArt : public ::testing::Test {
+class DemoArt : public datatest::ArchiveFixture {
  protected:
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(archive_.Open(datatest::ReadFileBytes(VARNOLT_DATA_ZIP), &why)) << why;
-  }
-  std::string Text(const std::string& name) const {
-    const std::vector<uint8_t> b = archive_.ReadOrEmpty(name);
-    return std::string(b.begin(), b.end());
-  }
   DecodedBmp Bitmap(const std::string& name) const {
     DecodedBmp b;
-    std::string why;
-    const std::vector<uint8_t> bytes = archive_.ReadOrEmpty(name);
-    EXPECT_FALSE(bytes.empty()) << name << " is not in the archive";
-    if (!bytes.empty()) {
-      EXPECT_TRUE(datatest::DecodeBmp(bytes, &b, &why)) << name << ": " << why;
-    }
+    ArchiveFixture::Bitmap(name, &b);
     return b;
   }
-  TextData Parsed(const std::string& name) const {
-    TextData t(datatest::SpriteFlagSymbols());
-    t.Parse(Text(name));
-    return t;
-  }
-  DataArchive archive_;
 };
 
 TEST_F(DemoArt, TileSheetsHaveTheSizeTheirKindIsCutInto) {
@@ -147,8 +129,7 @@ TEST_F(DemoArt, WalkingStripsAreKeyedFullStrips) {
 }
 
 TEST_F(DemoArt, GfxIniNamesQuotedListsOfStripsAndFonts) {
-  TextData gfx(datatest::SpriteFlagSymbols());
-  gfx.Parse(Text("gfx.ini"));
+  const TextData gfx = Sprite("gfx.ini");
   for (const char* font : {"genfont", "bigfont"}) {
     const auto* v = gfx.Find(font, "fonts");
     ASSERT_TRUE(v && v->size() == 1 && (*v)[0].kind == datatest::TextValue::kString) << font;
@@ -200,7 +181,7 @@ TEST_F(DemoArt, PortraitPartsAreSixtyPixelsWithAlphaAndPartZeroIsNone) {
 }
 
 TEST_F(DemoArt, TheWalkingHudSpritesHaveTheirAnchorsAndFrames) {
-  const TextData black = Parsed("menus/walk/hpcsikblack2.spr"), red = Parsed("menus/walk/hpcsikred2.spr");
+  const TextData black = Sprite("menus/walk/hpcsikblack2.spr"), red = Sprite("menus/walk/hpcsikred2.spr");
   EXPECT_EQ(black.Int("DefFlags", 0) & kAnchorBits, 0) << "the panel hangs from its top-left corner";
   EXPECT_EQ(red.Int("DefFlags", 0) & kAnchorBits, kGrabBottom) << "the bar stands on the view's bottom row";
   const DecodedBmp panel = Bitmap(black.String("bmp")), bar = Bitmap(red.String("bmp"));
@@ -208,12 +189,12 @@ TEST_F(DemoArt, TheWalkingHudSpritesHaveTheirAnchorsAndFrames) {
   EXPECT_EQ(bar.width, 46) << "at full health the bar covers the panel's 46 columns";
   EXPECT_LE(panel.height, 24);
 
-  const TextData action = Parsed("menus/walk/action.spr");
+  const TextData action = Sprite("menus/walk/action.spr");
   const DecodedBmp button = Bitmap(action.String("bmp"));
   ASSERT_GT(action.Int("Stripes", 0), 0);
   EXPECT_GE(button.height / action.Int("Stripes", 0), 2) << "the walking screen shows frame 1";
 
-  const TextData click = Parsed("menus/main/click.spr");
+  const TextData click = Sprite("menus/main/click.spr");
   bool found = false;
   for (size_t n = 0; n < click.Occurrences("Animation"); ++n) {
     if (click.String("Animation", 0, n) != "anim") continue;
