@@ -1,5 +1,6 @@
 #include "tools/data_builder/people_art.h"
 
+#include <algorithm>
 #include <set>
 
 #include "tools/data_builder/archive_rules.h"
@@ -9,8 +10,6 @@
 
 namespace databuild {
 namespace {
-
-bool Under(const std::string& folded, const std::string& folder) { return folded.compare(0, folder.size(), folder) == 0; }
 
 void CheckStrip(const Member& m) {
   const Picture& p = DrawnPicture(m, "walking strips");
@@ -24,15 +23,12 @@ void CheckStrip(const Member& m) {
 }
 
 // "<part>_<n>.bmp" under the heads folder: the part's index and n, or false.
-bool ParsePartName(const std::string& folded, size_t* part, int* n) {
-  const std::string stem = folded.substr(std::string(kHeadsFolder).size());
-  const size_t bar = stem.rfind('_');
-  if (bar == std::string::npos || stem.size() < bar + 5 || stem.compare(stem.size() - 4, 4, ".bmp") != 0) return false;
+bool ParsePartName(const std::string& name, size_t* part, int* n) {
+  std::string base;
+  if (!SplitNumberedName(name, kHeadsFolder, &base, n)) return false;
   const std::vector<std::string>& parts = PortraitParts();
-  for (*part = 0; *part < parts.size() && parts[*part] != stem.substr(0, bar); ++*part) {
-  }
-  *n = CanonicalNumber(stem.substr(bar + 1, stem.size() - bar - 5));
-  return *part < parts.size() && *n >= 0;
+  *part = size_t(std::find(parts.begin(), parts.end(), base) - parts.begin());
+  return *part < parts.size();
 }
 
 void CheckPart(const Member& m, size_t part, int n) {
@@ -61,11 +57,11 @@ void CheckPeopleArt(const std::vector<Member>& members) {
   bool anyPart = false;
   for (const Member& m : members) {
     const std::string folded = FoldedName(m.name);
-    if (Under(folded, kWalkPartsFolder) || Under(folded, kWalkFullFolder)) {
+    if (InFolder(folded, kWalkPartsFolder) || InFolder(folded, kWalkFullFolder)) {
       if (folded.size() < 4 || folded.compare(folded.size() - 4, 4, ".bmp") != 0)
         throw BuildError(m.source + ": the strip folders hold only .bmp strips");
       CheckStrip(m);
-    } else if (Under(folded, kHeadsFolder)) {
+    } else if (InFolder(folded, kHeadsFolder)) {
       size_t part = 0;
       int n = 0;
       if (!ParsePartName(folded, &part, &n))

@@ -1,5 +1,6 @@
 #include "tools/data_builder/picture_rules.h"
 
+#include "tools/data_builder/archive_rules.h"
 #include "tools/data_builder/bmp_encode.h"
 #include "tools/data_builder/build_error.h"
 
@@ -40,6 +41,23 @@ int CanonicalNumber(const std::string& digits) {
     n = n * 10 + (c - '0');
   }
   return n;
+}
+
+bool SplitNumberedName(const std::string& name, const std::string& folder, std::string* base, int* n) {
+  const std::string folded = FoldedName(name), ext = ".bmp";
+  if (!InFolder(folded, folder) || folded.size() <= folder.size() + ext.size() ||
+      folded.compare(folded.size() - ext.size(), ext.size(), ext) != 0)
+    return false;
+  const std::string stem = folded.substr(folder.size(), folded.size() - folder.size() - ext.size());
+  const size_t bar = stem.rfind('_');
+  if (bar == std::string::npos) return false;
+  *base = stem.substr(0, bar);
+  *n = CanonicalNumber(stem.substr(bar + 1));
+  return *n >= 0;
+}
+
+bool InFolder(const std::string& name, const std::string& folder) {
+  return FoldedName(name).compare(0, folder.size(), FoldedName(folder)) == 0;
 }
 
 std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }

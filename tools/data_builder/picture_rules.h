@@ -23,6 +23,13 @@ bool AllClear(const Picture& p);
 // (no sign, no leading zero, at most 9 digits), else -1.
 int CanonicalNumber(const std::string& digits);
 
+// Splits "<folder><base>_<n>.bmp" (in any case) into the folded base and n,
+// n written as "%d" writes it; false when the name is not of that form.
+bool SplitNumberedName(const std::string& name, const std::string& folder, std::string* base, int* n);
+
+// Whether a member name lies under `folder` ("tiles/"), in any case.
+bool InFolder(const std::string& name, const std::string& folder);
+
 // "<size>" as "W x H" for messages.
 std::string SizeText(int w, int h);
 

@@ -12,13 +12,15 @@ namespace {
 // Highest sheets: a background value indexes a 64-entry walkability table;
 // tiles and decorations are bytes; shades keep 6 bits and trees 5; walls,
 // objects and animated objects stop where their kind tables stop; a
-// sixteen-pixel wall set is 6 bits and takes two sheets.
+// sixteen-pixel wall set is 6 bits and takes two sheets; an icon index is
+// any number.
+constexpr int kAnyNumber = 999999999;
 constexpr TileKindInfo kKinds[] = {
     {"background", 3, 32, 32, true, 62},  {"tiles", 4, 32, 32, true, 63},
     {"tiledecors", 2, 32, 32, true, 127}, {"shade", 1, 32, 32, false, 62},
     {"trees", 4, 32, 32, true, 30},       {"walls", 4, 32, 32, true, 89},
     {"walls16", 15, 16, 16, false, 125},  {"objects", 1, 32, 32, true, 550},
-    {"animobjects", 4, 32, 32, true, 254}, {"item", 1, 32, 32, true, 99999},
+    {"animobjects", 4, 32, 32, true, 254}, {"item", 1, 32, 32, true, kAnyNumber},
 };
 
 void CheckSheet(const Member& m, const TileKindInfo& kind, int sheet) {
@@ -29,7 +31,7 @@ void CheckSheet(const Member& m, const TileKindInfo& kind, int sheet) {
   const Picture& p = DrawnPicture(m, "tile sheets");
   const int h = kind.frames * kind.frameHeight;
   if (p.image.width != kind.width || p.image.height != h)
-    throw BuildError(at + "a " + kind.name + " sheet is " + SizeText(kind.width, h) + " (" +
+    throw BuildError(at + kind.name + " sheets are " + SizeText(kind.width, h) + " (" +
                      std::to_string(kind.frames) + " frame" + (kind.frames > 1 ? "s" : "") + " of " +
                      SizeText(kind.width, kind.frameHeight) + "), not " + SizeText(p.image.width, p.image.height));
   if (p.depth == 32 || !AllOpaque(p))
@@ -57,23 +59,16 @@ const TileKindInfo* FindTileKind(const std::string& name) {
 }
 
 bool ParseTileSheetName(const std::string& member, const TileKindInfo** kind, int* sheet) {
-  const std::string name = FoldedName(member);
-  const std::string folder = kTileFolder, ext = ".bmp";
-  if (name.compare(0, folder.size(), folder) != 0 || name.size() <= folder.size() + ext.size() ||
-      name.compare(name.size() - ext.size(), ext.size(), ext) != 0)
-    return false;
-  const std::string stem = name.substr(folder.size(), name.size() - folder.size() - ext.size());
-  const size_t bar = stem.rfind('_');
-  if (bar == std::string::npos) return false;
-  *kind = FindTileKind(stem.substr(0, bar));
-  *sheet = CanonicalNumber(stem.substr(bar + 1));
-  return *kind != nullptr && *sheet >= 0;
+  std::string base;
+  if (!SplitNumberedName(member, kTileFolder, &base, sheet)) return false;
+  *kind = FindTileKind(base);
+  return *kind != nullptr;
 }
 
 void CheckTileSheets(const std::vector<Member>& members) {
   std::set<int> walls16;
   for (const Member& m : members) {
-    if (FoldedName(m.name).compare(0, 6, kTileFolder) != 0) continue;
+    if (!InFolder(m.name, kTileFolder)) continue;
     const TileKindInfo* kind = nullptr;
     int sheet = 0;
     if (!ParseTileSheetName(m.name, &kind, &sheet))

@@ -74,7 +74,7 @@ Picture BuildDrawn(const std::string& text, const std::string& where, const std:
   legend.ExpectColours(where);
   legend.scale = 2;
   std::vector<std::string> at;
-  std::vector<std::string> rows = PixelRows(text, consumed - 1, where, &at);
+  const std::vector<std::string> rows = PixelRows(text, consumed - 1, where, &at);
   std::vector<std::vector<Image>> drawn;
   size_t r = 0;
   for (const char* label : kLabels) {
