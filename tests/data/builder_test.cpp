@@ -10,6 +10,7 @@
 
 #include "tests/data/bmp_check.h"
 #include "tests/data/run_command.h"
+#include "tests/data/scratch_data.h"
 #include "tools/data_builder/archive_rules.h"
 #include "tools/data_builder/bmp_encode.h"
 #include "tools/data_builder/build_error.h"
@@ -95,41 +96,7 @@ TEST(TextPictures, RefuseWhatCannotBeDrawnOrStored) {
   }
 }
 
-// A scratch data folder for one test, removed afterwards.
-class ScratchData : public ::testing::Test {
- protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("varnolt_scratch_" + std::to_string(getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_ / "data");
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  void Write(const std::string& name, const std::string& text) {
-    const fs::path p = dir_ / "data" / name;
-    fs::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << text;
-  }
-  std::string Error() {
-    try {
-      databuild::CollectMembers(dir_ / "data");
-    } catch (const BuildError& e) {
-      return e.what();
-    }
-    return std::string();
-  }
-  // Runs the builder program; returns its exit status.
-  int RunBuilder(std::string* output) {
-    return datatest::RunCommand(datatest::ShellQuoted(VARNOLT_DATA_BUILDER) + " --data " +
-                                    datatest::ShellQuoted((dir_ / "data").string()) + " --out " +
-                                    datatest::ShellQuoted(Out().string()),
-                                output);
-  }
-  fs::path Out() const { return dir_ / "data.zip"; }
-  fs::path dir_;
-};
+using datatest::ScratchData;
 
 TEST_F(ScratchData, PoolFilesAreRefusedAndNothingIsWritten) {
   for (const char* name : {"savegame/autosave.gam", "Story/settings.ini"}) {

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "tests/data/archive_fixture.h"
 #include "tests/data/bmp_check.h"
 #include "tests/data/data_archive.h"
 #include "tests/data/text_data.h"
@@ -21,38 +22,7 @@ using datatest::ZipMember;
 
 constexpr int32_t kAlphaLayer = 0x1, kAlphaPixel = 0x2, kTransColor = 0x10;
 
-class ArchiveContent : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string why;
-    ASSERT_TRUE(archive_.Open(datatest::ReadFileBytes(VARNOLT_DATA_ZIP), &why)) << why;
-  }
-
-  std::string Text(const std::string& name) const {
-    const std::vector<uint8_t> b = archive_.ReadOrEmpty(name);
-    return std::string(b.begin(), b.end());
-  }
-
-  bool Bitmap(const std::string& name, DecodedBmp* out) const {
-    std::string why;
-    const std::vector<uint8_t> b = archive_.ReadOrEmpty(name);
-    if (b.empty()) {
-      ADD_FAILURE() << name << " is not in the archive";
-      return false;
-    }
-    const bool ok = datatest::DecodeBmp(b, out, &why);
-    EXPECT_TRUE(ok) << name << ": " << why;
-    return ok;
-  }
-
-  TextData Sprite(const std::string& name) const {
-    TextData t(datatest::SpriteFlagSymbols());
-    t.Parse(Text(name));
-    return t;
-  }
-
-  DataArchive archive_;
-};
+class ArchiveContent : public datatest::ArchiveFixture {};
 
 TEST_F(ArchiveContent, EveryBitmapDecodes) {
   int count = 0;

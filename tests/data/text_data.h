@@ -89,7 +89,7 @@ class TextData {
     size_t p = 0;
     for (;;) {
       while (p < rest.size() && (rest[p] == ' ' || rest[p] == '\t')) ++p;
-      if (p < rest.size() && rest[p] == ';') return;
+      if (p >= rest.size() || rest[p] == ';') return;  // no value, as the game reads it
       values.push_back(ReadValue(rest, &p));
       const size_t comma = rest.find(',', p);
       if (comma == std::string::npos) return;

@@ -5,12 +5,14 @@
 #include <sstream>
 
 #include "tools/data_builder/archive_rules.h"
+#include "tools/data_builder/art_rules.h"
 #include "tools/data_builder/bmp_encode.h"
 #include "tools/data_builder/build_error.h"
 #include "tools/data_builder/font_sheet.h"
 #include "tools/data_builder/picture_recipe.h"
 #include "tools/data_builder/source_context.h"
 #include "tools/data_builder/text_picture.h"
+#include "tools/data_builder/walk_strip.h"
 
 namespace databuild {
 namespace {
@@ -40,6 +42,7 @@ std::string Trim(const std::string& s) {
 Picture MakePicture(const std::string& ext, const std::string& text, const std::string& where, SourceContext& ctx) {
   if (ext == ".pix") return BuildTextPicture(text, where);
   if (ext == ".pic") return BuildPictureRecipe(text, where, ctx);
+  if (ext == ".strip") return BuildWalkStrip(text, where, ctx);
   return BuildFontSheet(text, where, ctx);
 }
 
@@ -96,7 +99,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
     Member m;
     m.source = source;
     const std::string text = ReadWholeFile(dataDir / rel);
-    if (ext == ".pix" || ext == ".pic" || ext == ".sheet") {
+    if (ext == ".pix" || ext == ".pic" || ext == ".sheet" || ext == ".strip") {
       m.name = source.substr(0, source.size() - ext.size()) + ".bmp";
       m.picture = true;
       m.made = MakePicture(ext, text, source, ctx);
@@ -119,6 +122,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
                        " differ only in case or are the same name; the game would see one of them");
   }
   CheckReferences(members);
+  CheckGameArt(members);
   return members;
 }
 

@@ -1,0 +1,111 @@
+#include "tools/data_builder/gfx_config.h"
+
+#include <map>
+#include <sstream>
+
+#include "tools/data_builder/archive_rules.h"
+#include "tools/data_builder/build_error.h"
+#include "tools/data_builder/people_art.h"
+#include "tools/data_builder/recipe.h"
+
+namespace databuild {
+namespace {
+
+struct ListRule {
+  const char* section;
+  const char* key;
+  const char* folder;  // where a name leads, "" when not checked
+  const char* ext;
+  bool mayBeEmpty;
+  bool single;
+};
+
+const ListRule kRules[] = {
+    {"fonts", "genfont", "fonts/", ".fnt", false, true},
+    {"fonts", "bigfont", "fonts/", ".fnt", false, true},
+    {"bitmaps", "npcbody", kWalkPartsFolder, ".bmp", false, false},
+    {"bitmaps", "npcpremade", kWalkFullFolder, ".bmp", false, false},
+    {"bitmaps", "npchair", kWalkPartsFolder, ".bmp", false, false},
+    {"bitmaps", "npchead", kWalkPartsFolder, ".bmp", false, false},
+    {"bitmaps", "combatbg", "", "", true, false},
+};
+
+using Lines = std::map<std::string, RecipeLine>;  // "section/key" -> its line
+
+// The key lines by section; section headers read as blank lines so that the
+// line numbers stay those of the file.
+Lines ReadConfig(const std::string& text, const std::string& where) {
+  std::istringstream in(text);
+  std::string line, keysOnly, section;
+  std::map<int, std::string> sectionOf;
+  for (int n = 1; std::getline(in, line); ++n) {
+    if (!line.empty() && line[0] == '[') {
+      const size_t close = line.find(']');
+      section = FoldedName(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+      line.clear();
+    }
+    sectionOf[n] = section;
+    keysOnly += line + "\n";
+  }
+  Lines out;
+  for (RecipeLine& l : ParseRecipe(keysOnly, where)) {
+    const std::string id = sectionOf[l.lineNumber] + "/" + l.key;
+    if (out.count(id))
+      RecipeReader(l, where).Fail("a second '" + l.key + "' line fills another occurrence of [" +
+                                  sectionOf[l.lineNumber] + "], which the game never reads");
+    out.emplace(id, std::move(l));
+  }
+  return out;
+}
+
+const Member* FindMember(const std::map<std::string, const Member*>& names, const std::string& name) {
+  auto it = names.find(FoldedName(name));
+  return it == names.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> CheckList(const ListRule& rule, const Lines& lines, const std::string& where,
+                                   const std::map<std::string, const Member*>& names) {
+  auto it = lines.find(std::string(rule.section) + "/" + rule.key);
+  if (it == lines.end()) throw BuildError(where + ": [" + rule.section + "] has no '" + rule.key + "' line");
+  RecipeReader r(it->second, where);
+  if (!rule.mayBeEmpty && r.Count() == 0) r.Fail("'" + std::string(rule.key) + "' names nothing");
+  if (rule.single && r.Count() > 1) r.Fail("'" + std::string(rule.key) + "' takes one name");
+  std::vector<std::string> out;
+  for (size_t i = 0; i < r.Count(); ++i) {
+    if (it->second.values[i].kind != RecipeValue::kString)
+      r.Fail("value " + std::to_string(i + 1) + " of '" + rule.key + "' must be a quoted name");
+    const std::string name = r.String(i);
+    if (name.empty() || name.find_first_of("/\\") != std::string::npos || name.find("..") != std::string::npos)
+      r.Fail("'" + name + "' must be a plain name");
+    if (*rule.folder && !FindMember(names, rule.folder + name + rule.ext))
+      r.Fail("'" + name + "' needs " + rule.folder + name + rule.ext + ", which is not in the archive");
+    out.push_back(name);
+  }
+  return out;
+}
+
+void CheckHeroFigure(const std::vector<std::string>& bodies, const std::vector<std::string>& premades,
+                     const std::map<std::string, const Member*>& names) {
+  const std::string body = bodies[kHeroBody % bodies.size()];
+  const Member* a = FindMember(names, kWalkPartsFolder + body + ".bmp");
+  const Member* b = FindMember(names, kWalkFullFolder + premades[0] + ".bmp");
+  if (a->bytes != b->bytes)
+    throw BuildError(std::string(kGfxConfig) + ": the hero shows npcbody entry 21 mod " +
+                     std::to_string(bodies.size()) + " ('" + body + "') and, after a save is loaded, the first " +
+                     "npcpremade ('" + premades[0] + "'): the two strips must be the same picture");
+}
+
+}  // namespace
+
+void CheckGfxConfig(const std::vector<Member>& members) {
+  std::map<std::string, const Member*> names;
+  for (const Member& m : members) names[FoldedName(m.name)] = &m;
+  const Member* gfx = FindMember(names, kGfxConfig);
+  if (!gfx) return;
+  const Lines lines = ReadConfig(std::string(gfx->bytes.begin(), gfx->bytes.end()), gfx->source);
+  std::map<std::string, std::vector<std::string>> lists;
+  for (const ListRule& rule : kRules) lists[rule.key] = CheckList(rule, lines, gfx->source, names);
+  CheckHeroFigure(lists["npcbody"], lists["npcpremade"], names);
+}
+
+}  // namespace databuild
