@@ -1,0 +1,115 @@
+#include "sound/sound_mixer.h"
+
+namespace {
+
+// The frames a voice plays: the whole sample, or up to its loop end.
+struct Span {
+  const int16_t* data;
+  uint32_t end;
+  uint32_t loopStart;
+  uint32_t loopLength;
+  bool looping;
+};
+
+// A loop reaching past the sample is cut at its end; an empty one is no loop.
+Span SpanOf(const SoundVoice& voice) {
+  const SoundSample& s = *voice.sample;
+  Span span{s.data, s.length, 0, 0, false};
+  if (voice.looping && s.loopLength > 0 && s.loopStart < s.length) {
+    const uint32_t room = s.length - s.loopStart;
+    span.looping = true;
+    span.loopStart = s.loopStart;
+    span.loopLength = s.loopLength < room ? s.loopLength : room;
+    span.end = span.loopStart + span.loopLength;
+  }
+  return span;
+}
+
+// Brings an index at or past the end back into the loop, or frees a one-shot
+// voice. False when the voice is free.
+bool KeepInside(SoundVoice* voice, const Span& span) {
+  const uint64_t index = voice->position >> 32;
+  if (index < span.end) return true;
+  if (!span.looping) {
+    voice->sample = nullptr;
+    return false;
+  }
+  const uint64_t wrapped = span.loopStart + (index - span.loopStart) % span.loopLength;
+  voice->position = wrapped << 32 | (voice->position & 0xFFFFFFFFu);
+  return true;
+}
+
+inline int32_t Interpolate(int32_t a, int32_t b, uint64_t position) {
+  const int32_t fraction = int32_t(uint32_t(position) >> 17);
+  return a + (((b - a) * fraction) >> 15);
+}
+
+// How many samples from position on (at most limit) have their next frame
+// inside the data, that is index + 1 < end.
+uint32_t RunLength(uint64_t position, uint64_t step, uint32_t end, uint32_t limit) {
+  if (end < 2) return 0;
+  const uint64_t stop = uint64_t(end - 1) << 32;
+  if (position >= stop) return 0;
+  if (step == 0) return limit;
+  const uint64_t n = (stop - position + step - 1) / step;
+  return n < limit ? uint32_t(n) : limit;
+}
+
+void MixRun(SoundVoice* voice, const int16_t* data, int32_t* sum, uint32_t n) {
+  uint64_t position = voice->position;
+  const uint64_t step = voice->step;
+  const int32_t gain = voice->gain;
+  if (gain == 0) {
+    voice->position = position + step * n;
+    return;
+  }
+  for (uint32_t i = 0; i < n; ++i) {
+    const uint32_t index = uint32_t(position >> 32);
+    const int32_t s = Interpolate(data[index], data[index + 1], position);
+    sum[i] += (s * gain) >> 12;
+    position += step;
+  }
+  voice->position = position;
+}
+
+// The last frame before an end: its successor is the loop start, or silence.
+void MixEdge(SoundVoice* voice, const Span& span, int32_t* sum) {
+  const uint32_t index = uint32_t(voice->position >> 32);
+  const int32_t a = span.data[index];
+  int32_t b = 0;
+  if (index + 1 < span.end) b = span.data[index + 1];
+  else if (span.looping) b = span.data[span.loopStart];
+  *sum += (Interpolate(a, b, voice->position) * voice->gain) >> 12;
+  voice->position += voice->step;
+}
+
+}  // namespace
+
+void MixVoice(SoundVoice* voice, int32_t* sum, uint32_t count) {
+  if (voice->sample == nullptr || voice->paused) return;
+  const Span span = SpanOf(*voice);
+  if (!KeepInside(voice, span)) return;
+  uint32_t done = 0;
+  while (done < count) {
+    uint32_t n = RunLength(voice->position, voice->step, span.end, count - done);
+    if (n > 0) {
+      MixRun(voice, span.data, sum + done, n);
+    } else {
+      MixEdge(voice, span, sum + done);
+      n = 1;
+    }
+    done += n;
+    if (!KeepInside(voice, span)) return;
+  }
+}
+
+void MixVoices(SoundVoice* voices, int voiceCount, int32_t* sum, uint32_t count) {
+  for (int i = 0; i < voiceCount; ++i) MixVoice(&voices[i], sum, count);
+}
+
+void SaturateMix(const int32_t* sum, int16_t* out, uint32_t count) {
+  for (uint32_t i = 0; i < count; ++i) {
+    const int32_t s = sum[i];
+    out[i] = int16_t(s < -32768 ? -32768 : s > 32767 ? 32767 : s);
+  }
+}
