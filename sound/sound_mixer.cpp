@@ -2,6 +2,8 @@
 
 namespace {
 
+constexpr uint64_t kWholeFrame = 1ull << 32;
+
 // The frames a voice plays: the whole sample, or up to its loop end.
 struct Span {
   const int16_t* data;
@@ -55,21 +57,34 @@ uint32_t RunLength(uint64_t position, uint64_t step, uint32_t end, uint32_t limi
   return n < limit ? uint32_t(n) : limit;
 }
 
+// A 22050 Hz sample from a whole frame never interpolates: s = a.
+void MixFrames(const int16_t* frames, int32_t gain, int32_t* sum, uint32_t n) {
+  for (uint32_t i = 0; i < n; ++i) sum[i] += (frames[i] * gain) >> 12;
+}
+
 void MixRun(SoundVoice* voice, const int16_t* data, int32_t* sum, uint32_t n) {
-  uint64_t position = voice->position;
   const uint64_t step = voice->step;
   const int32_t gain = voice->gain;
-  if (gain == 0) {
-    voice->position = position + step * n;
+  const bool wholeFrames = step == kWholeFrame && uint32_t(voice->position) == 0;
+  if (gain != 0 && wholeFrames) MixFrames(data + (voice->position >> 32), gain, sum, n);
+  if (gain == 0 || wholeFrames) {
+    voice->position += step * n;
     return;
   }
+  // Index and fraction apart: the fraction's carry moves the index.
+  uint32_t index = uint32_t(voice->position >> 32);
+  uint32_t fraction = uint32_t(voice->position);
+  const uint32_t whole = uint32_t(step >> 32);
+  const uint32_t part = uint32_t(step);
   for (uint32_t i = 0; i < n; ++i) {
-    const uint32_t index = uint32_t(position >> 32);
-    const int32_t s = Interpolate(data[index], data[index + 1], position);
+    const int32_t a = data[index];
+    const int32_t s = a + (((data[index + 1] - a) * int32_t(fraction >> 17)) >> 15);
     sum[i] += (s * gain) >> 12;
-    position += step;
+    const uint32_t next = fraction + part;
+    index += whole + (next < fraction);
+    fraction = next;
   }
-  voice->position = position;
+  voice->position = uint64_t(index) << 32 | fraction;
 }
 
 // The last frame before an end: its successor is the loop start, or silence.

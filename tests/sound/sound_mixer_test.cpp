@@ -57,6 +57,17 @@ TEST_F(MixVoiceTest, WorkedValues) {
   }
 }
 
+TEST_F(MixVoiceTest, WholeStepsFromBetweenFramesStillInterpolate) {
+  SoundVoice v{};
+  v.sample = MakeSample({0, 1000, 2000, 3000});
+  v.step = StepForRate(22050);
+  v.gain = kUnityGain;
+  v.position = 1ull << 31;
+  std::vector<int32_t> sum(5, 0);
+  MixVoice(&v, sum.data(), 5);
+  EXPECT_EQ(sum, (std::vector<int32_t>{500, 1500, 2500, 1500, 0}));
+}
+
 TEST_F(MixVoiceTest, APausedVoiceNeitherSoundsNorMoves) {
   SoundVoice v{};
   v.sample = MakeSample({100, 200, 300});
@@ -136,7 +147,9 @@ class RandomisedMix : public KitTest {
         if (Pick(0, 7) != 0) value = int16_t(Pick(-32768, 32767));  // with short constant runs
         f = value;
       }
-      pool_.push_back(MakeSample(frames, uint32_t(Pick(8000, 48000))));
+      const uint32_t exact[] = {22050, 11025, 44100};
+      const uint32_t rate = Pick(0, 2) == 0 ? exact[Pick(0, 2)] : uint32_t(Pick(8000, 48000));
+      pool_.push_back(MakeSample(frames, rate));
     }
     // Voices keep their generations across kit restarts: learn where they are.
     for (int i = 0; i < SoundKit::kChannels; ++i) {
