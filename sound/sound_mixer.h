@@ -20,7 +20,9 @@
 //
 // Speed: between loop ends and sample ends every frame has its successor in
 // the data, so each voice mixes in runs without per-sample tests; one 64-bit
-// division per run finds where the run ends.
+// division per run finds where the run ends. Runs mix four samples at a time
+// in SSE2 lanes where there are any (the same arithmetic, exact), and whole
+// 22050 Hz frames skip the interpolation they would not change.
 #pragma once
 
 #include <cstdint>

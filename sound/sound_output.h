@@ -4,7 +4,9 @@
 // runs and mixes whenever SoundKit::Mix is asked.
 #pragma once
 
-class SoundOutput {
+#include "engine/heap_object.h"
+
+class SoundOutput : public HeapObject {
  public:
   virtual ~SoundOutput() = default;
   // Virtual operations, in this order.

@@ -1,7 +1,6 @@
 #include "tools/wav/wav_writer.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "sound/ima_adpcm.h"
 
@@ -132,23 +131,6 @@ std::vector<uint8_t> WriteIma(const Sound& sound, uint16_t blockAlign, std::vect
   }
   const Chunk format = FormatChunk(kFormatIma, uint16_t(channels), sound.rate, 4, blockAlign, uint16_t(perBlock));
   return WholeFile(format, data, frames);
-}
-
-void Put16(std::vector<uint8_t>& file, size_t offset, uint16_t v) {
-  file[offset] = uint8_t(v);
-  file[offset + 1] = uint8_t(v >> 8);
-}
-
-void Put32(std::vector<uint8_t>& file, size_t offset, uint32_t v) {
-  Put16(file, offset, uint16_t(v));
-  Put16(file, offset + 2, uint16_t(v >> 16));
-}
-
-bool SaveFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
 }
 
 }  // namespace wav

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/bmp/bmp_writer.h"
+
 namespace wav {
 
 // Sound as the writer takes it: frames of `channels` interleaved samples.
@@ -51,10 +53,10 @@ std::vector<uint8_t> WriteIma(const Sound& sound, uint16_t blockAlign,
 // Frames in a whole IMA block of blockAlign bytes.
 uint32_t ImaSamplesPerBlock(int channels, uint16_t blockAlign);
 
-// Little-endian patching (damaged-file tests).
-void Put16(std::vector<uint8_t>& file, size_t offset, uint16_t v);
-void Put32(std::vector<uint8_t>& file, size_t offset, uint32_t v);
-
-bool SaveFile(const std::string& path, const std::vector<uint8_t>& bytes);
+// Little-endian patching (damaged-file tests) and writing a file: the same
+// helpers as the BMP writer's.
+using bmp::Put16;
+using bmp::Put32;
+using bmp::SaveFile;
 
 }  // namespace wav
