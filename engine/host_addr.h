@@ -30,6 +30,10 @@ inline uint32_t HostAddr(const void* p) {
 }
 
 // Unaligned little-endian (module order) and big-endian (68K order) words.
+inline uint32_t LoadLE16(const void* p) {
+  const uint8_t* b = static_cast<const uint8_t*>(p);
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8;
+}
 inline uint32_t LoadLE32(const void* p) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
   return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;

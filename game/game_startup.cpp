@@ -10,6 +10,7 @@
 
 #include "engine/application.h"
 #include "engine/heap.h"
+#include "engine/ini_file.h"
 #include "engine/launcher.h"
 #include "engine/ordered_array.h"
 #include "engine/random.h"
@@ -24,6 +25,7 @@
 #include "gfx/sprite_def_cache.h"
 #include "gfx/view.h"
 #include "gfx/vt_palm_surface.h"
+#include "sound/vt_sound.h"
 
 namespace {
 constexpr int32_t kOpaque = 32;
@@ -53,6 +55,18 @@ Background* NewBlackBackground() {
 }
 
 // ---- start-up -------------------------------------------------------------
+
+// "Story\settings.ini" gives the volumes as levels (x 64) and the quality,
+// each 2 when absent; the sound starts here unless both volumes are 0. The
+// game core keeps the three in the World's settings.
+void ConfigureSound() {
+  IniFile* settings = new IniFile;
+  settings->Load("Story\\settings.ini");
+  const int32_t music = settings->GetInt(2, "MusicVol", "SETTINGS");
+  const int32_t sound = settings->GetInt(2, "SoundVol", "SETTINGS");
+  gVtSound->Configure(1, VTSOUND::LevelVolume(music), VTSOUND::LevelVolume(sound));
+  delete settings;
+}
 
 struct LoadScreen {
   Application* app = nullptr;
@@ -161,6 +175,7 @@ void ClearResourceCaches() {
 VTPALMSURFACE* GameSurface() { return gSurface; }
 
 int GameStartup() {
+  CreateSoundManager();
   StringPool::Create();  // before any story text is read
   CreateSurface();
   MemCreateReserve(kHeapReserveBytes);
@@ -168,7 +183,8 @@ int GameStartup() {
   KeepUnreferencedResources();
   LoadScreen screen = OpenLoadScreen();
   PictureGroup first = FadeInFirstPicture(&screen);
-  // The story, the game application and the settings are read here.
+  // The story and the game application are made here.
+  ConfigureSound();
   PictureGroup second = FadeInSecondPicture(&screen, &first);
   CloseLoadScreen(&screen, &first, &second);
   PurgeGfxCaches();
@@ -184,6 +200,7 @@ int GameShutdown() {
   // The game application and its document end here.
   ClearResourceCaches();
   StringPool::Destroy();
+  DestroySoundManager();
   gSurface = nullptr;
   return 1;
 }

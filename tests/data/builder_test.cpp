@@ -179,4 +179,14 @@ TEST_F(ScratchData, ASeparatorColouredGlyphIsRefused) {
   EXPECT_NE(Error().find("separator"), std::string::npos);
 }
 
+TEST_F(ScratchData, SoundSourcesBecomeWaveFiles) {
+  Write("sfx/beep.sfx", "rate = 11025\nencoding = pcm8\ntone = sine, 20, 440\n");
+  const std::vector<databuild::Member> members = databuild::CollectMembers(dir_ / "data");
+  ASSERT_EQ(members.size(), 1u);
+  EXPECT_EQ(members[0].name, "sfx/beep.wav");
+  EXPECT_EQ(std::string(members[0].bytes.begin(), members[0].bytes.begin() + 4), "RIFF");
+  Write("sfx/bad.sfx", "tone = sine, 20\n");
+  EXPECT_EQ(Error().rfind("sfx/bad.sfx:1:", 0), 0u) << Error();
+}
+
 }  // namespace

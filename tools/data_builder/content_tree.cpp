@@ -10,6 +10,7 @@
 #include "tools/data_builder/build_error.h"
 #include "tools/data_builder/font_sheet.h"
 #include "tools/data_builder/picture_recipe.h"
+#include "tools/data_builder/sound_recipe.h"
 #include "tools/data_builder/source_context.h"
 #include "tools/data_builder/text_picture.h"
 #include "tools/data_builder/walk_strip.h"
@@ -104,6 +105,9 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
       m.picture = true;
       m.made = MakePicture(ext, text, source, ctx);
       m.bytes = EncodeBmp(m.made.image, m.made.depth, source, m.made.palette);
+    } else if (ext == ".sfx") {
+      m.name = source.substr(0, source.size() - ext.size()) + ".wav";
+      m.bytes = EncodeSoundEffect(SynthesiseSoundEffect(text, source));
     } else {
       m.name = source;
       if (ext == ".spr" || ext == ".fnt" || ext == ".ini") LintTextData(text, source);
