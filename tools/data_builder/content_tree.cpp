@@ -37,6 +37,13 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
+// "a/b.pix" becomes "a/b.bmp"; a source that names its member's extension
+// ("ruler.zbm.pic") becomes that member ("ruler.zbm").
+std::string PictureMemberName(const std::string& source, const std::string& ext) {
+  const std::string stem = source.substr(0, source.size() - ext.size());
+  return Extension(stem).empty() ? stem + ".bmp" : stem;
+}
+
 Picture MakePicture(const std::string& ext, const std::string& text, const std::string& where, SourceContext& ctx) {
   if (ext == ".pix") return BuildTextPicture(text, where);
   if (ext == ".pic") return BuildPictureRecipe(text, where, ctx);
@@ -97,7 +104,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
     m.source = source;
     const std::string text = ReadWholeFile(dataDir / rel);
     if (ext == ".pix" || ext == ".pic" || ext == ".sheet") {
-      m.name = source.substr(0, source.size() - ext.size()) + ".bmp";
+      m.name = PictureMemberName(source, ext);
       m.picture = true;
       m.made = MakePicture(ext, text, source, ctx);
       m.bytes = EncodeBmp(m.made.image, m.made.depth, source, m.made.palette);
