@@ -161,10 +161,10 @@ void Build(const FormViewOptions& o, FormViewResult* out, Scene* scene) {
   char file[512];
   out->formFile = FormFileForView(o.form.c_str(), o.width, o.height, file);
   out->pixels.assign(size_t(o.width) * size_t(o.height), 0);
+  out->heapBefore = HeapAllocated();
   scene->view = new View;
   scene->view->SetSize(o.width, o.height);
   scene->view->AddDrawable(new Background, kBackgroundDepth);
-  out->heapBefore = HeapAllocated();
 
   scene->layer = new Layer;
   scene->view->AddDrawable(scene->layer, kFormDepth);
@@ -183,12 +183,12 @@ void Build(const FormViewOptions& o, FormViewResult* out, Scene* scene) {
   scene->view->DeleteDrawable(scene->layer);
   PurgeGfxCaches();
   if (gBitmapCache->Count() + gSpriteDefCache->Count() > 0) out->log.push_back("cache entries still referenced");
+  delete scene->view;
   // Fresh caches, as before the form: their arrays' storage does not count.
   DestroyResourceCaches();
   CreateResourceCaches(gFileSystem);
   out->heapAfter = HeapAllocated();
   out->heapVerify = HeapVerify();
-  delete scene->view;
   StopFiles();
   out->ok = true;
 }

@@ -47,8 +47,8 @@ struct FormViewResult {
   std::string formFile;   // the variant that was read
   std::vector<uint16_t> pixels;  // width x height, RGB565, rows top down
   std::vector<std::string> log;  // one line per event: what it answered
-  // Engine heap bytes in use before the layer and form were built, and
-  // after both were deleted and the caches purged; and HeapVerify then.
+  // Engine heap bytes in use before the view, layer and form were built,
+  // and after all were deleted and the caches purged; and HeapVerify then.
   uint32_t heapBefore = 0;
   uint32_t heapAfter = 0;
   int heapVerify = 0;
