@@ -8,6 +8,7 @@
 #include "tools/data_builder/bmp_encode.h"
 #include "tools/data_builder/build_error.h"
 #include "tools/data_builder/font_sheet.h"
+#include "tools/data_builder/form_check.h"
 #include "tools/data_builder/picture_recipe.h"
 #include "tools/data_builder/source_context.h"
 #include "tools/data_builder/text_picture.h"
@@ -126,6 +127,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
                        " differ only in case or are the same name; the game would see one of them");
   }
   CheckReferences(members);
+  CheckForms(members);
   return members;
 }
 
