@@ -75,9 +75,10 @@ int UiForm::HandleEvent(int event, intptr_t param, const char** command) {
   return result;
 }
 
-void UiForm::GotoPage(const char* name) {
-  const int i = FindPage(name);
-  if (i < 0 || i == current_) return;
+void UiForm::GotoPage(const char* name) { GotoPageAt(FindPage(name)); }
+
+void UiForm::GotoPageAt(int i) {
+  if (i < 0 || i >= pages_.Count() || i == current_) return;
   if (UiPage* old = CurrentPage()) old->Deactivate();
   current_ = i;
   pages_.At(i)->Activate();

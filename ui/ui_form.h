@@ -61,6 +61,8 @@ class UiForm : public HeapObject {
   // Deactivates the current page and activates the named one (found without
   // regard to case); nothing for an unknown or the current page. No draw.
   void GotoPage(const char* name);
+  // The same by index; nothing outside 0..PageCount() - 1.
+  void GotoPageAt(int index);
   int FindPage(const char* name) const;  // -1 when absent
   // The first control of that OBJNAME on any page, in page order; or null.
   UiControl* FindControl(const char* name) const;
