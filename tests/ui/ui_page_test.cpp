@@ -119,6 +119,14 @@ TEST_F(RoutingTest, PageNamesMatchWithoutCaseAndUnknownOnesStay) {
   EXPECT_EQ(Page()->FocusIndex(), -1);
 }
 
+TEST_F(RoutingTest, TheEmptyCommandNamesNoPage) {
+  Form("<PAGE NAME=first>\n<BUTTON TITLE=b OBJNAME=b>\n<PAGE NAME=\"\">\n<TEXT>\n");
+  form_->Draw();
+  EXPECT_EQ(Send(kUiTap, Inside(Control("b"))), kUiCommand);
+  EXPECT_EQ(Command(), "");
+  EXPECT_EQ(form_->CurrentPageIndex(), 0);  // not the page named ""
+}
+
 TEST_F(RoutingTest, OneQualifyingControlKeepsTheFocus) {
   Form("<PAGE>\n<TEXT TITLE=t>\n<BUTTON TITLE=b OBJNAME=b>\n<TEXT TITLE=u>\n");
   form_->Draw();
