@@ -38,13 +38,6 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b);
 }
 
-// "a/b.pix" becomes "a/b.bmp"; a source that names its member's extension
-// ("ruler.zbm.pic") becomes that member ("ruler.zbm").
-std::string PictureMemberName(const std::string& source, const std::string& ext) {
-  const std::string stem = source.substr(0, source.size() - ext.size());
-  return Extension(stem).empty() ? stem + ".bmp" : stem;
-}
-
 Picture MakePicture(const std::string& ext, const std::string& text, const std::string& where, SourceContext& ctx) {
   if (ext == ".pix") return BuildTextPicture(text, where);
   if (ext == ".pic") return BuildPictureRecipe(text, where, ctx);
@@ -105,7 +98,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
     m.source = source;
     const std::string text = ReadWholeFile(dataDir / rel);
     if (ext == ".pix" || ext == ".pic" || ext == ".sheet") {
-      m.name = PictureMemberName(source, ext);
+      m.name = source.substr(0, source.size() - ext.size()) + ".bmp";
       m.picture = true;
       m.made = MakePicture(ext, text, source, ctx);
       m.bytes = EncodeBmp(m.made.image, m.made.depth, source, m.made.palette);
@@ -114,6 +107,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
       if (ext == ".spr" || ext == ".fnt" || ext == ".ini") LintTextData(text, source);
       m.bytes.assign(text.begin(), text.end());
     }
+    if (m.picture) m.name = PictureMemberName(m.name);
     CheckMemberName(m.name);
     members.push_back(std::move(m));
   }
@@ -126,8 +120,8 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
       throw BuildError("'" + m.name + "' (from " + m.source + ") and the member from " + ins.first->second +
                        " differ only in case or are the same name; the game would see one of them");
   }
-  CheckReferences(members);
   CheckForms(members);
+  CheckReferences(members);
   return members;
 }
 

@@ -1,8 +1,7 @@
 // Turns the data folder into the list of archive members. The folder is laid
 // out as the archive: every file is copied under its own path, except the
-// sources that become pictures (.pix, .pic, .sheet -> the same path with .bmp,
-// or without the source's extension when the rest names one: "ruler.zbm.pic"
-// -> "ruler.zbm"), glyph art (.glyphs, read by sheets and pictures only), README.md files and
+// sources that become pictures (.pix, .pic, .sheet -> the same path with .bmp),
+// glyph art (.glyphs, read by sheets and pictures only), README.md files and
 // hidden files. The list is sorted by name, so the archive never depends on
 // the order the file system lists a folder in.
 #pragma once
