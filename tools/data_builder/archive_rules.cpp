@@ -15,6 +15,14 @@ std::string FoldedName(const std::string& name) {
   return s;
 }
 
+std::string PictureMemberName(const std::string& bmpName) {
+  const std::string stem = bmpName.substr(0, bmpName.size() - 4);
+  const size_t dot = stem.rfind('.');
+  const size_t slash = stem.rfind('/');
+  const bool namesExtension = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  return namesExtension ? stem : bmpName;
+}
+
 void CheckMemberName(const std::string& name) {
   auto fail = [&](const std::string& why) { throw BuildError("'" + name + "': " + why); };
   if (name.empty()) fail("empty member name");

@@ -24,4 +24,9 @@ void CheckArchiveSize(uint64_t bytes);
 // Lower-case form used to find names that differ only in case.
 std::string FoldedName(const std::string& name);
 
+// The member a picture source becomes, from its default "<source>.bmp": a
+// source that names its member's extension ("ruler.zbm.pic", made
+// "ruler.zbm.bmp") becomes that member ("ruler.zbm").
+std::string PictureMemberName(const std::string& bmpName);
+
 }  // namespace databuild

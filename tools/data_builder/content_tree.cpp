@@ -9,6 +9,7 @@
 #include "tools/data_builder/bmp_encode.h"
 #include "tools/data_builder/build_error.h"
 #include "tools/data_builder/font_sheet.h"
+#include "tools/data_builder/form_check.h"
 #include "tools/data_builder/picture_recipe.h"
 #include "tools/data_builder/sound_recipe.h"
 #include "tools/data_builder/source_context.h"
@@ -113,6 +114,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
       if (ext == ".spr" || ext == ".fnt" || ext == ".ini") LintTextData(text, source);
       m.bytes.assign(text.begin(), text.end());
     }
+    if (m.picture) m.name = PictureMemberName(m.name);
     CheckMemberName(m.name);
     members.push_back(std::move(m));
   }
@@ -125,6 +127,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
       throw BuildError("'" + m.name + "' (from " + m.source + ") and the member from " + ins.first->second +
                        " differ only in case or are the same name; the game would see one of them");
   }
+  CheckForms(members);
   CheckReferences(members);
   CheckGameArt(members);
   return members;
