@@ -185,6 +185,8 @@ void TextEffect::SetUpLetterPixels() {
       // The letter shows the odd rows, its copy the even ones.
       HideAlternateRows(letters_[i], 0);
       HideAlternateRows(copies_[i], 1);
+      letters_[i]->Invalidate();
+      copies_[i]->Invalidate();
     }
   }
 }

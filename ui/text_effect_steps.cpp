@@ -292,8 +292,11 @@ uint32_t TextZoomStep(const TextStepFrame& f, uint32_t zoom) {
 }
 
 int32_t CopyZoom(uint32_t zoom) {
+  constexpr uint32_t kLargest = 1024;
   const uint32_t product = zoom * 65536u;
-  return product == 0 ? 0 : int32_t((16777216u / product) * 4096u);
+  if (product == 0) return 0;
+  const uint32_t copy = (16777216u / product) * 4096u;
+  return int32_t(copy < kLargest ? copy : kLargest);
 }
 
 bool WaveStep(const TextEffectParams& p, TextLetterState* s, int32_t* angle) {

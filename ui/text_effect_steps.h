@@ -73,7 +73,9 @@ uint32_t LetterZoomStep(const TextStepFrame& f, TextLetterState* s, uint32_t zoo
 uint32_t TextZoomStep(const TextStepFrame& f, uint32_t zoom);
 
 // The zoom of a letter's second copy: (2^24 / (zoom x 65536)) x 4096 in
-// 32-bit unsigned arithmetic, 0 when the product is 0.
+// 32-bit unsigned arithmetic, 0 when the product is 0 (no division by
+// zero), and never above 1024: for letter zooms of 256 and below the rule
+// would blow the copy up to a thousand times its size, over the screen.
 int32_t CopyZoom(uint32_t zoom);
 
 // LETTER_PIXEL_SINUS: true when the rows are due for a rebuild at *angle

@@ -41,9 +41,11 @@ TEST(TextEffectSteps, DivisorsOfZeroGiveZeroAndSumsStayInRange) {
   EXPECT_EQ(PerLetter(INT32_MIN, 2, -5), INT32_MIN);
 }
 
-TEST(TextEffectSteps, TheCopyZoomIsThirtyTwoBitArithmeticAndZeroInsteadOfADivisionByZero) {
+TEST(TextEffectSteps, TheCopyZoomIsThirtyTwoBitArithmeticNeverDividesByZeroNorGrowsPastFullSize) {
   const struct { uint32_t zoom; int32_t copy; } cases[] = {
-      {256, 4096}, {128, 8192}, {1, 1048576}, {257, 0}, {1024, 0}, {0, 0}, {65536, 0}, {65537, 1048576},
+      {257, 0}, {1024, 0}, {0, 0}, {65536, 0},     // the product 0 (wrapped, for 65536)
+      {256, 1024}, {128, 1024}, {1, 1024},         // 4096, 8192, 1048576 kept at full size
+      {65537, 1024}, {0x80000000u, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CopyZoom(c.zoom), c.copy) << c.zoom;
 }
