@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "engine/file_system.h"
-#include "engine/frame_step.h"
 #include "engine/heap.h"
 #include "engine/host_hooks.h"
 #include "engine/ini_file.h"
@@ -31,6 +30,7 @@
 #include "gfx/sprite_def_cache.h"
 #include "gfx/view.h"
 #include "host/launcher.h"
+#include "tests/support/view_bands.h"
 #include "ui/text_effect_layer.h"
 
 namespace {
@@ -148,22 +148,7 @@ struct Screen {
     Apply(PoseOf(s), c);
   }
 
-  void Redraw(View* view) {
-    DrawTarget t{};
-    t.bitsPerPixel = 16;
-    t.xStep = 2;
-    t.yStep = 2 * kSide;
-    t.pixels = reinterpret_cast<uint8_t*>(pixels.data());
-    t.right = kSide;
-    t.bottom = kSide;
-    view->InvalidateAll();
-    for (int band = 1; band <= 5; ++band) {
-      RenderBand = band;
-      view->Draw(&t);
-    }
-    RenderBand = 0;
-    view->ResetDirty();
-  }
+  void Redraw(View* view) { DrawViewBands(view, pixels.data(), kSide, kSide, true); }
 };
 
 Screen& TheScreen() {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/file_system.h"
-#include "engine/frame_step.h"
 #include "engine/heap.h"
 #include "engine/host_hooks.h"
 #include "engine/ini_file.h"
@@ -26,6 +25,7 @@
 #include "gfx/view.h"
 #include "host/bound_module.h"
 #include "tests/support/glyph_sheet.h"
+#include "tests/support/view_bands.h"
 #include "ui/text_effect_layer.h"
 
 namespace {
@@ -103,20 +103,7 @@ bool AnimationNames(const IniFile& anims, std::vector<std::string>* names) {
 
 void DrawOnce(View* view) {
   std::vector<uint16_t> screen(size_t(kSide) * kSide);
-  DrawTarget t{};
-  t.bitsPerPixel = 16;
-  t.xStep = 2;
-  t.yStep = 2 * kSide;
-  t.pixels = reinterpret_cast<uint8_t*>(screen.data());
-  t.right = kSide;
-  t.bottom = kSide;
-  view->InvalidateAll();
-  for (int band = 1; band <= 5; ++band) {
-    RenderBand = band;
-    view->Draw(&t);
-  }
-  RenderBand = 0;
-  view->ResetDirty();
+  DrawViewBands(view, screen.data(), kSide, kSide, true);
 }
 
 void RunAnimations(const Input& in, const std::vector<std::string>& names) {

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/file_system.h"
-#include "engine/frame_step.h"
 #include "engine/ini_file.h"
 #include "engine/random.h"
 #include "gfx/background.h"
@@ -27,6 +26,7 @@
 #include "tests/support/demo_module.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/png_reader.h"
+#include "tests/support/view_bands.h"
 #include "ui/text_effect.h"
 #include "ui/text_effect_flags.h"
 #include "ui/text_effect_layer.h"
@@ -63,7 +63,6 @@ class TextEffectDemoTest : public FilesTest {
     view_->AddDrawable(layer_, 1);
   }
   void TearDown() override {
-    RenderBand = 0;
     delete view_;  // and the layer with it
     DestroyResourceCaches();
     delete gFileSystem;
@@ -72,14 +71,8 @@ class TextEffectDemoTest : public FilesTest {
   }
 
   // One frame as the frame loop draws it: five bands of what is marked.
-  void Draw(TargetBuffer* buffer) {
-    DrawTarget target = buffer->Whole();
-    for (int band = 1; band <= 5; ++band) {
-      RenderBand = band;
-      view_->Draw(&target);
-    }
-    RenderBand = 0;
-    view_->ResetDirty();
+  void Draw(TargetBuffer* buffer, bool whole = false) {
+    DrawViewBands(view_, buffer->px.data(), buffer->w, buffer->h, whole);
   }
 
   bool Listed(const TextEffect* effect) const {
@@ -94,8 +87,7 @@ class TextEffectDemoTest : public FilesTest {
   std::vector<std::vector<uint16_t>> Frames(const char* anim, const char* text) {
     SRand(1);
     TargetBuffer screen(kSide, kSide, 0xFFFF);
-    view_->InvalidateAll();
-    Draw(&screen);
+    Draw(&screen, true);
     TextEffect* effect = layer_->Create(anim, text, 160, 160, 32, 1, 1, 0);
     std::vector<std::vector<uint16_t>> shown;
     std::vector<uint16_t> previous = screen.px;
@@ -116,8 +108,7 @@ class TextEffectDemoTest : public FilesTest {
 
   void ExpectFullRedrawEquals(const TargetBuffer& screen, const char* anim, int update) {
     TargetBuffer fresh(kSide, kSide, 0xFFFF);
-    view_->InvalidateAll();
-    Draw(&fresh);
+    Draw(&fresh, true);
     int differing = 0;
     for (size_t i = 0; i < fresh.px.size(); ++i) differing += fresh.px[i] != screen.px[i];
     EXPECT_EQ(differing, 0) << anim << ": the marked redraw of update " << update << " is stale";

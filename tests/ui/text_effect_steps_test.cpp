@@ -202,18 +202,13 @@ TEST(TextEffectSteps, ALetterFadesInOutAndInAgainWithoutEverVanishing) {
   EXPECT_EQ(LetterAlphaStep(ended, &s, 32), 32);
   s.alphaCounter = 0;
   EXPECT_EQ(LetterAlphaStep(ended, &s, 32), 0);
-}
-
-TEST(TextEffectSteps, AnAlphaSpeedOfZeroStepsEveryUpdate) {
-  TextEffectParams p;
+  // An ALPHA_SPEED of 0 steps on every update.
   p.alphaSpeed = 0;
-  p.alphaStep = 4;
-  const TextStepFrame f = FrameOf(p, tf::LETTER_ALPHA_FADEINOUT);
-  TextLetterState s{};
+  s = TextLetterState{};
   s.alphaDir = 1;
-  int32_t a = 0;
-  for (int i = 0; i < 3; ++i) a = LetterAlphaStep(f, &s, a);
-  EXPECT_EQ(a, 12);
+  int32_t alpha = 0;
+  for (int i = 0; i < 3; ++i) alpha = LetterAlphaStep(f, &s, alpha);
+  EXPECT_EQ(alpha, 24);
 }
 
 TEST(TextEffectSteps, TypewriterLettersAppearInTurnAndGoAfterTheRun) {

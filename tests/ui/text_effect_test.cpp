@@ -129,6 +129,10 @@ TEST_F(TextEffectRunTest, NoEffectMakesNoSpritesAndNeverFinishes) {
   TextEffect* e = layer_->Create("a", "abc", 100, 50, 32, 1, 1, 0);
   EXPECT_EQ(e->SpriteCount(), 0);
   EXPECT_EQ(layer_->Count(), 0);
+  // Nothing was read: the parameters hold their defaults, not fresh heap bytes.
+  EXPECT_EQ(e->Params().alphaSpeed, 2);
+  EXPECT_EQ(e->Params().zoomMax, 3072);
+  EXPECT_EQ(e->EchoCount(), 0);
   Run(200);
   EXPECT_EQ(layer_->EffectCount(), 1);
   EXPECT_EQ(e->Phase(), TextEffect::kPhaseEnded);
