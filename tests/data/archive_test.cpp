@@ -48,8 +48,9 @@ TEST_F(BuiltArchive, UnzipListsTheStartUpFilesAndFonts) {
   for (const char* name : {"load/load1.spr", "load/load2.spr", "load/exit_full.spr", "menus/main/cover_black.spr",
                            "menus/main/loading2_left.spr", "menus/main/loading2_right.spr",
                            "menus/main/loading2_top.spr", "menus/main/loading2_bottom.spr", "fonts/version.fnt",
-                           "fonts/font1.fnt", "fonts/genfont.fnt", "fonts/bigfont.fnt", "ui/ui_check.spr",
-                           "ui/ui_radio.spr", "local.txt"})
+                           "fonts/font1.fnt", "fonts/genfont.fnt", "fonts/bigfont.fnt", "fonts/gemfont.fnt",
+                           "ui/ui_check.spr", "ui/ui_radio.spr", "texteffect/textanims.ini",
+                           "texteffect/texteffects.ini", "local.txt"})
     EXPECT_TRUE(listed.count(name)) << name << " missing from\n" << out;
   EXPECT_EQ(listed.size(), archive_.members().size());
 }

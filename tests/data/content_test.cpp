@@ -171,7 +171,7 @@ int GlyphsFound(const DecodedBmp& sheet, int frameHeight, size_t wanted, std::ve
 }
 
 TEST_F(ArchiveContent, EveryFontFindsAGlyphForEveryCharacter) {
-  const std::map<std::string, int> modes = {{"version", 3}, {"font1", 3}, {"genfont", 4}, {"bigfont", 4}};
+  const std::map<std::string, int> modes = {{"version", 3}, {"font1", 3}, {"genfont", 4}, {"bigfont", 4}, {"gemfont", 4}};
   for (const auto& font : modes) {
     SCOPED_TRACE(font.first);
     TextData fnt(datatest::FontModeSymbols());

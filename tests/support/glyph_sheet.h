@@ -2,7 +2,9 @@
 // render text without a data archive: glyphs of 4 to 7 pixels for the given
 // characters, cut by separator columns (0x07E0) on the key colour, one frame
 // of `rows` rows. Registered in the global caches (create them first) as a
-// sprite definition under `name`, so Font::ParseGlyphs finds it.
+// sprite definition under `name`, so Font::ParseGlyphs finds it. withAlpha
+// gives it an alpha plane (opaque ink, transparent elsewhere), as the
+// sheets of ALPHA fonts have.
 #pragma once
 
 #include <cstdint>
@@ -25,10 +27,10 @@ inline std::string PrintableCharacters() {
   return chars;
 }
 
-inline void RegisterGlyphSheet(const char* name, const std::string& chars, int rows) {
+inline void RegisterGlyphSheet(const char* name, const std::string& chars, int rows, bool withAlpha = false) {
   int width = 1;
   for (size_t i = 0; i < chars.size(); ++i) width += 4 + int(i % 4) + 1;
-  Bitmap* b = Bitmap::Create(width, rows, 0);
+  Bitmap* b = Bitmap::Create(width, rows, withAlpha ? Bitmap::kWithAlpha : 0);
   for (int y = 0; y < rows; ++y) {
     uint16_t* row = b->Row(y);
     int x = 0;
@@ -38,6 +40,9 @@ inline void RegisterGlyphSheet(const char* name, const std::string& chars, int r
       for (int k = 1; k <= w; ++k) row[x + k] = ((k + y) % 3 == 0) ? 0xF81F : 0xFFFF;
       x += w + 1;
       row[x] = kSeparator;
+    }
+    if (uint8_t* alpha = b->AlphaRow(y)) {
+      for (int k = 0; k < width; ++k) alpha[k] = row[k] == 0xFFFF ? 32 : 0;
     }
   }
   gBitmapCache->AddUnnamed(b);
