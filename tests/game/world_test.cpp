@@ -69,6 +69,16 @@ TEST_F(WorldTest, MapRecordsLeaveTheIndexWhenDeleted) {
   EXPECT_EQ(world_->Index().Count(), 0);
 }
 
+TEST_F(WorldTest, IndexesByUidAreOfTheFirstRecordWithIt) {
+  AddFlag(3);
+  AddFlag(9);
+  AddFlag(3);
+  EXPECT_EQ(FindIndexByUid(world_->Flags(), 3), 0);
+  EXPECT_EQ(FindIndexByUid(world_->Flags(), 9), 1);
+  EXPECT_EQ(FindIndexByUid(world_->Flags(), 4), -1);
+  EXPECT_EQ(FindIndexByUid(world_->Triggers(), 3), -1);
+}
+
 // ---- lookups by name ------------------------------------------------------
 
 TEST_F(WorldTest, LevelsAreFoundIgnoringCaseQuestsAndItemsOnlyExactly) {
