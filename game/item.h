@@ -19,9 +19,6 @@ enum ItemKind : int32_t {
   kItemQuest = 6,
 };
 
-// An item's number of uses at or above which it never wears out.
-constexpr int32_t kUnlimitedUses = 1000;
-
 class Item final : public Record {
  public:
   Item() : Record(RecordKind::kItem) {}
