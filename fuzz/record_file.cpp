@@ -12,6 +12,7 @@
 #include "engine/heap.h"
 #include "engine/host_hooks.h"
 #include "engine/vfs.h"
+#include "fuzz/pool_file.h"
 #include "engine/vfs_abi.h"
 #include "game/record_file.h"
 #include "host/bound_module.h"
@@ -44,12 +45,6 @@ void ReadOne(RecordFile* file, uint8_t type) {
   MemFree(blob);
 }
 
-void WritePool(const uint8_t* data, uint32_t size) {
-  VfsFile* f = VfsOpen("fuzz.rec", "wb");
-  VfsWrite(data, 1, size, f);
-  VfsClose(f);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -64,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 + steps) return 0;
   const uint8_t* schedule = data + 1;
   const size_t fileBytes = size - 1 - steps;
-  WritePool(data + 1 + steps, uint32_t(fileBytes < kPoolFileMaxBytes ? fileBytes : kPoolFileMaxBytes));
+  WriteFuzzPoolFile("fuzz.rec", data + 1 + steps,
+                    uint32_t(fileBytes < kPoolFileMaxBytes ? fileBytes : kPoolFileMaxBytes));
   const uint32_t before = HeapAllocated();
   {
     RecordFile file;

@@ -4,6 +4,7 @@
 
 #include "engine/ordered_array.h"
 #include "engine/ptr_array.h"
+#include "engine/value_array.h"
 #include "tests/support/module_fixture.h"
 
 namespace {
@@ -32,16 +33,33 @@ struct Tracked : HeapObject {
 TEST_F(ArraysTest, CapacityGrowsByAQuarterPlusTwo) {
   PtrArray<Tracked> a(false);
   ZList<Tracked> z(false);
-  std::vector<int> caps, zcaps;
+  ValueArray<uint32_t> v;
+  std::vector<int> caps, zcaps, vcaps;
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(a.Add(nullptr), i);
     z.Insert(nullptr, 0);
+    EXPECT_EQ(v.Add(uint32_t(i)), i);
     if (caps.empty() || caps.back() != a.Capacity()) caps.push_back(a.Capacity());
     if (zcaps.empty() || zcaps.back() != z.Capacity()) zcaps.push_back(z.Capacity());
+    if (vcaps.empty() || vcaps.back() != v.Capacity()) vcaps.push_back(v.Capacity());
   }
   const std::vector<int> expected = {2, 4, 7, 10, 14, 19, 25, 33, 43};
   EXPECT_EQ(caps, expected);
   EXPECT_EQ(zcaps, expected);
+  EXPECT_EQ(vcaps, expected);
+}
+
+TEST_F(ArraysTest, ValueArrayKeepsCopiesInOrder) {
+  ValueArray<uint32_t> v;
+  for (uint32_t x : {7u, 3u, 7u, 9u}) v.Add(x);
+  EXPECT_EQ(v.IndexOf(7), 0);
+  EXPECT_EQ(v.IndexOf(5), -1);
+  v.RemoveAt(0);
+  EXPECT_EQ(std::vector<uint32_t>(v.begin(), v.end()), (std::vector<uint32_t>{3, 7, 9}));
+  EXPECT_EQ(v.IndexOf(7), 1);
+  v.Clear();
+  EXPECT_EQ(v.Count(), 0);
+  EXPECT_EQ(v.begin(), v.end());
 }
 
 TEST_F(ArraysTest, ZListKeepsAscendingUnsignedDepthWithTiesInInsertionOrder) {

@@ -1,0 +1,3 @@
+#include "game/record.h"
+
+void Record::Nothing() {}

@@ -1,0 +1,49 @@
+// Host-side writers of the story script's nested records: M_CONDITION,
+// M_EXPRESSION, M_ACTION and action lists (count, then per action its u16
+// order key and M_ACTION). An action writes exactly the operands its code's
+// shape carries (game/action_shape.h, the table the module reads with), so
+// whatever these write the module's Action::Read reads back.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/story/record_bytes.h"
+
+namespace story {
+
+struct Condition {
+  uint8_t kind = 0;   // bit 7 negates
+  uint8_t flags = 0;  // bit 0: the cell event kind
+  uint32_t a = 0;
+  uint32_t b = 0;
+};
+
+struct Expression {
+  std::vector<Condition> conditions;
+};
+
+struct Action {
+  uint16_t code = 0;
+  uint32_t a = 0;
+  uint32_t b = 0;
+  uint32_t c = 0;                   // written only by codes that carry c
+  std::optional<std::string> text;  // of text codes; none writes a null text
+  std::string note;                 // the skipped text before an expression
+  Expression expression;            // of expression codes
+};
+
+struct KeyedAction {
+  uint16_t key;
+  Action action;
+};
+
+// Each returns false, writing nothing, when a count would not fit its u16.
+bool WriteCondition(Writer& w, const Condition& condition);
+bool WriteExpression(Writer& w, const Expression& expression);
+bool WriteAction(Writer& w, const Action& action);
+bool WriteActionList(Writer& w, const std::vector<KeyedAction>& actions);
+
+}  // namespace story
