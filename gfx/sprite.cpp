@@ -90,18 +90,9 @@ void Sprite::ClearAnimation() {
 
 Bitmap* Sprite::GetBitmap() const { return def != nullptr ? def->bitmap : nullptr; }
 
-int32_t Sprite::StripeHeight() const {
-  const Bitmap* b = GetBitmap();
-  if (b == nullptr || def->frameHeight <= 0 || def->frameHeight > b->height) return 0;
-  return def->frameHeight;
-}
+int32_t Sprite::StripeHeight() const { return def != nullptr ? def->StripeHeight() : 0; }
 
-int32_t Sprite::FrameCount() const {
-  const Bitmap* b = GetBitmap();
-  if (b == nullptr) return 0;
-  const int32_t stripe = StripeHeight();
-  return stripe == 0 ? 1 : b->height / stripe;
-}
+int32_t Sprite::FrameCount() const { return def != nullptr ? def->FrameCount() : 0; }
 
 void Sprite::ResetFromDef() {
   frameOffset = 0;
@@ -261,7 +252,10 @@ int32_t Sprite::SetPos(int32_t nx, int32_t ny, int32_t nz) {
   return 0;
 }
 
+// Unlike the other setters it marks the old box first, changed or not:
+// callers use it to have an aligned sprite drawn again.
 void Sprite::SetPosAligned(uint32_t mode, int32_t nx, int32_t ny) {
+  Invalidate();
   const int32_t lw = layer != nullptr ? layer->w : 0;
   const int32_t lh = layer != nullptr ? layer->h : 0;
   if (nx != kKeepCoord) {

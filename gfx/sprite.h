@@ -64,6 +64,8 @@ class Sprite : public HeapObject {
   // kKeepCoord keeps a coordinate; returns kKeepCoord when nothing changed,
   // else 0. A new depth re-sorts the sprite in its layer (after equal ones).
   int32_t SetPos(int32_t x, int32_t y, int32_t z);
+  // Invalidates first, even when the position stays, then SetPos with the
+  // coordinates aligned within the layer (AlignMode).
   void SetPosAligned(uint32_t mode, int32_t x, int32_t y);
   // -1 picks a random frame; frames outside the definition are ignored.
   void SetFrame(int32_t n);
