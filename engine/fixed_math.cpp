@@ -7,7 +7,15 @@
 namespace {
 
 constexpr int kMaxDecimals = 6;
-constexpr int64_t kPowersOfTen[kMaxDecimals + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+// The divisor's exponent is a distance in the text, which other characters
+// may stretch past the digits kept; 10^18 already takes any n to 0.
+constexpr int kMaxExponent = 18;
+
+int64_t PowerOfTen(int e) {
+  int64_t p = 1;
+  for (int i = 0; i < e && i < kMaxExponent; ++i) p *= 10;
+  return p;
+}
 
 int32_t Saturate(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
@@ -73,7 +81,10 @@ Fixed16 ParseFixedN(const char* text, size_t length) {
   // above that keeps n * 65536 inside 64 bits.
   constexpr int64_t kCap = int64_t(1) << 40;
   int64_t n = 0;
-  int decimals = 0;
+  int decimals = 0;  // digits kept after the point
+  // The divisor is 10 to the distance from the point to the last digit
+  // kept, other characters between them included ("1.-5" divides by 100).
+  size_t pointAt = 0, lastDigitAt = 0;
   bool negative = false, point = false;
   for (size_t i = 0; i < length; ++i) {
     const char c = text[i];
@@ -81,15 +92,19 @@ Fixed16 ParseFixedN(const char* text, size_t length) {
       negative = true;
     } else if (c == '.') {
       point = true;
+      pointAt = i;
       decimals = 0;
     } else if (c >= '0' && c <= '9') {
       if (point && decimals == kMaxDecimals) continue;
       if (point) ++decimals;
+      lastDigitAt = i;
       n = n * 10 + (c - '0');
       if (n > kCap) n = kCap;
     }
   }
-  int64_t v = n * kFixOne / kPowersOfTen[decimals];
+  const bool digitsAfterPoint = point && lastDigitAt > pointAt;
+  const size_t distance = digitsAfterPoint ? lastDigitAt - pointAt : 0;
+  int64_t v = n * kFixOne / PowerOfTen(int(distance < kMaxExponent ? distance : kMaxExponent));
   if (v > INT32_MAX) v = INT32_MAX;
   return negative ? -static_cast<Fixed16>(v) : static_cast<Fixed16>(v);
 }

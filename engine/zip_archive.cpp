@@ -67,12 +67,15 @@ ZipArchive* ZipArchive::Open(const char* path) {
   archive->file_ = file;
   archive->fileSize_ = VfsSizeOf(file);
   uint32_t endRecord = 0;
+  // An archive without members (a lone end record) serves nothing: it does
+  // not open.
   if (!FindEndRecord(file, archive->fileSize_, &endRecord) ||
-      archive->ReadDirectory(endRecord) != kZipOk || archive->BuildIndex() != kZipOk) {
+      archive->ReadDirectory(endRecord) != kZipOk || archive->entryCount_ == 0 ||
+      archive->BuildIndex() != kZipOk) {
     Close(archive);
     return nullptr;
   }
-  if (archive->entryCount_ > 0) archive->MakeCurrent(0);
+  archive->MakeCurrent(0);
   return archive;
 }
 
@@ -114,7 +117,6 @@ int ZipArchive::BuildIndex() {
     if (!SaneMember(member, fileSize_)) return kZipBadArchive;
     position += member.HeaderSpan();
   }
-  if (entryCount_ == 0) return kZipOk;
   index_ = static_cast<IndexEntry*>(MemAlloc(sizeof(IndexEntry) * entryCount_));
   position = 0;
   for (uint32_t i = 0; i < entryCount_; ++i) {

@@ -87,6 +87,17 @@ int32_t ZipEntryReader::Read(void* dst, uint32_t n) {
   return stored_ ? ReadStored(out, n) : ReadDeflated(out, n);
 }
 
+bool ZipEntryReader::ReadExactly(void* dst, uint32_t n) {
+  uint8_t* out = static_cast<uint8_t*>(dst);
+  uint32_t done = 0;
+  while (done < n) {
+    const int32_t got = Read(out + done, n - done);
+    if (got <= 0) return false;
+    done += uint32_t(got);
+  }
+  return true;
+}
+
 // A member whose data ends before its stated size stops with a read error
 // instead of waiting for bytes that never come.
 int32_t ZipEntryReader::ReadStored(uint8_t* dst, uint32_t n) {

@@ -129,12 +129,11 @@ TEST_F(ZipArchiveTest, LocalExtraFieldsOfOtherLengthsDoNotShiftTheData) {
   EXPECT_EQ(Read("next"), "n");
 }
 
-TEST_F(ZipArchiveTest, AnArchiveWithoutMembersHasNoCurrentMember) {
-  ASSERT_NE(OpenBytes(ZipBuilder().Build()), nullptr);
-  EXPECT_FALSE(zip_->HasCurrent());
-  EXPECT_EQ(zip_->OpenEntry(), kZipBadParam);
-  EXPECT_EQ(zip_->ReadEntry(nullptr, 10), kZipBadParam);
-  EXPECT_EQ(zip_->Locate("anything"), kZipEndOfList);
+TEST_F(ZipArchiveTest, AnArchiveWithoutMembersDoesNotOpen) {
+  const std::vector<uint8_t> lone = ZipBuilder().Build();
+  ASSERT_EQ(lone.size(), 22u);  // the end record alone
+  EXPECT_EQ(OpenBytes(lone), nullptr);
+  EXPECT_EQ(HeapAllocated(), 0u);  // nothing kept, the file closed
 }
 
 TEST_F(ZipArchiveTest, ReadersOfTwoMembersKeepTheirOwnState) {
