@@ -37,19 +37,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string chars = InputPart(data, size, 1, 4);
   const std::string spr = InputPart(data, size, 2, 4);
   const std::string bmp = InputPart(data, size, 3, 4);
-  FuzzModule::AddFile("fonts/f.fnt", fnt.data(), fnt.size());
-  FuzzModule::AddFile(NamedFile(fnt, "Chars").c_str(), chars.data(), chars.size());
-  FuzzModule::AddFile(NamedFile(fnt, "Sprite").c_str(), spr.data(), spr.size());
-  FuzzModule::AddFile(NamedFile(spr, "bmp").c_str(), bmp.data(), bmp.size());
-  const uint32_t before = HeapAllocated();
-  const bool ended = module.Guarded([&chars] {
-    FuzzModule::StartFiles();
+  FuzzModule::AddFile("fonts/f.fnt", fnt);
+  FuzzModule::AddFile(NamedFile(fnt, "Chars"), chars);
+  FuzzModule::AddFile(NamedFile(fnt, "Sprite"), spr);
+  FuzzModule::AddFile(NamedFile(spr, "bmp"), bmp);
+  module.RunWithFiles([&chars] {
     Font* font = new Font;
     font->Load("f");
     Render(font, chars);
     delete font;
-    FuzzModule::EndFiles();
   });
-  if (ended && (HeapAllocated() != before || HeapVerify() != 0)) __builtin_trap();
   return 0;
 }

@@ -68,6 +68,23 @@ class FuzzModule {
     gFileSystem = nullptr;
   }
 
+  static bool AddFile(const std::string& name, const std::string& bytes) {
+    return AddFile(name.c_str(), bytes.data(), bytes.size());
+  }
+
+  // Runs body() between StartFiles and EndFiles; unless it ends in a
+  // critical error, the heap must then hold what it held before, intact.
+  template <class Body>
+  void RunWithFiles(Body body) {
+    const uint32_t before = HeapAllocated();
+    const bool ended = Guarded([&body] {
+      StartFiles();
+      body();
+      EndFiles();
+    });
+    if (ended && (HeapAllocated() != before || HeapVerify() != 0)) __builtin_trap();
+  }
+
   // Runs body(); false when it ended in a critical error.
   template <class Body>
   bool Guarded(Body body) {

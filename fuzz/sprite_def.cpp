@@ -59,16 +59,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   module.Start();
   const std::string spr = InputPart(data, size, 0, 2);
   const std::string bmp = InputPart(data, size, 1, 2);
-  FuzzModule::AddFile("fuzz/a.spr", spr.data(), spr.size());
-  FuzzModule::AddFile(NamedFile(spr, "bmp").c_str(), bmp.data(), bmp.size());
-  const uint32_t before = HeapAllocated();
-  const bool ended = module.Guarded([] {
-    FuzzModule::StartFiles();
+  FuzzModule::AddFile("fuzz/a.spr", spr);
+  FuzzModule::AddFile(NamedFile(spr, "bmp"), bmp);
+  module.RunWithFiles([] {
     Sprite* s = new Sprite;
     if (s->Load("fuzz/a.spr", false) == 1) Exercise(s);
     delete s;
-    FuzzModule::EndFiles();
   });
-  if (ended && (HeapAllocated() != before || HeapVerify() != 0)) __builtin_trap();
   return 0;
 }

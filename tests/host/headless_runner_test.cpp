@@ -114,26 +114,6 @@ TEST_F(RunnerTest, ChangePicturesThatCannotBeWrittenAreNotCounted) {
   EXPECT_EQ(r.exitCode, 1);
 }
 
-TEST(RunFlags, AScreenshotOfAFrameTheRunNeverReachesIsRefused) {
-  struct Case { std::vector<const char*> args; std::string error; };
-  const Case cases[] = {
-      {{"x", "--screenshot", "9:a.png", "--frames", "10"}, ""},
-      {{"x", "--screenshot", "10:a.png", "--frames", "10"},
-       "--screenshot 10:a.png: frame 10 is never reached (the run has frames 0 to 9)"},
-      {{"x", "--frames", "0", "--screenshot", "0:a.png"},
-       "--screenshot 0:a.png: frame 0 is never reached (the run has no frames)"},
-      {{"x", "--screenshot", "150:a.png"},  // the default run has 100 frames
-       "--screenshot 150:a.png: frame 150 is never reached (the run has frames 0 to 99)"},
-  };
-  for (const Case& c : cases) {
-    host::RunOptions o;
-    bool help = false;
-    std::vector<char*> argv;
-    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-    EXPECT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), c.error) << c.args[2];
-  }
-}
-
 // Screens held sideways: the dump is the module's picture upright, not the
 // frame buffer as it lies in memory.
 TEST_F(RunnerTest, ScreenshotShowsThePictureUprightInEveryTurnedMode) {
@@ -227,13 +207,23 @@ TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
       {{"x", "--heap", "0"}, "--heap takes megabytes, 1 to 1024"},
       {{"x", "--whatever", "1"}, "unknown option --whatever"},
       {{"x", "--data", ""}, "--data needs an archive file"},
+      {{"x", "--script="}, "--script needs a file"},
+      // A picture of a frame the run never reaches, wherever --frames stands.
+      {{"x", "--screenshot", "9:a.png", "--frames", "10"}, ""},
+      {{"x", "--screenshot", "10:a.png", "--frames", "10"},
+       "--screenshot 10:a.png: frame 10 is never reached (the run has frames 0 to 9)"},
+      {{"x", "--frames", "0", "--screenshot", "0:a.png"},
+       "--screenshot 0:a.png: frame 0 is never reached (the run has no frames)"},
+      {{"x", "--screenshot", "150:a.png"},  // the default run has 100 frames
+       "--screenshot 150:a.png: frame 150 is never reached (the run has frames 0 to 99)"},
   };
   for (const Case& c : cases) {
     host::RunOptions o;
     bool help = false;
     std::vector<char*> argv;
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-    EXPECT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), c.error) << c.args[1];
+    EXPECT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), c.error)
+        << c.args[1] << " " << (c.args.size() > 2 ? c.args[2] : "");
   }
   host::RunOptions o;
   bool help = false;
