@@ -9,11 +9,11 @@ namespace {
 constexpr int kMaxDecimals = 6;
 // The divisor's exponent is a distance in the text, which other characters
 // may stretch past the digits kept; 10^18 already takes any n to 0.
-constexpr int kMaxExponent = 18;
+constexpr size_t kMaxExponent = 18;
 
-int64_t PowerOfTen(int e) {
+int64_t PowerOfTen(size_t e) {
   int64_t p = 1;
-  for (int i = 0; i < e && i < kMaxExponent; ++i) p *= 10;
+  for (size_t i = 0; i < e && i < kMaxExponent; ++i) p *= 10;
   return p;
 }
 
@@ -76,35 +76,49 @@ Fixed16 FixArcCos(Fixed16 x) {
 
 Fixed16 ParseFixed(const char* text) { return text == nullptr ? 0 : ParseFixedN(text, strlen(text)); }
 
-Fixed16 ParseFixedN(const char* text, size_t length) {
-  // Any n beyond 2^31 * 10^6 / 65536 saturates the result; capping it far
-  // above that keeps n * 65536 inside 64 bits.
-  constexpr int64_t kCap = int64_t(1) << 40;
+namespace {
+
+// A decimal text read as ParseFixed reads it: its digits as one integer
+// (the digits after the sixth behind the point dropped, the value capped
+// far above what a 16.16 result can hold, so n * 65536 stays inside 64
+// bits), any '-' anywhere, and the divisor's exponent: the distance from
+// the last point to the last digit kept, other characters between them
+// included ("1.-5" divides by 100).
+struct DecimalText {
   int64_t n = 0;
+  size_t exponent = 0;
+  bool negative = false;
+};
+
+DecimalText ScanDecimal(const char* text, size_t length) {
+  constexpr int64_t kCap = int64_t(1) << 40;
+  DecimalText d;
   int decimals = 0;  // digits kept after the point
-  // The divisor is 10 to the distance from the point to the last digit
-  // kept, other characters between them included ("1.-5" divides by 100).
   size_t pointAt = 0, lastDigitAt = 0;
-  bool negative = false, point = false;
+  bool point = false;
   for (size_t i = 0; i < length; ++i) {
     const char c = text[i];
-    if (c == '-') {
-      negative = true;
-    } else if (c == '.') {
+    if (c == '-') d.negative = true;
+    if (c == '.') {
       point = true;
       pointAt = i;
       decimals = 0;
-    } else if (c >= '0' && c <= '9') {
-      if (point && decimals == kMaxDecimals) continue;
-      if (point) ++decimals;
-      lastDigitAt = i;
-      n = n * 10 + (c - '0');
-      if (n > kCap) n = kCap;
     }
+    if (c < '0' || c > '9' || (point && decimals == kMaxDecimals)) continue;
+    if (point) ++decimals;
+    lastDigitAt = i;
+    d.n = d.n * 10 + (c - '0');
+    if (d.n > kCap) d.n = kCap;
   }
-  const bool digitsAfterPoint = point && lastDigitAt > pointAt;
-  const size_t distance = digitsAfterPoint ? lastDigitAt - pointAt : 0;
-  int64_t v = n * kFixOne / PowerOfTen(int(distance < kMaxExponent ? distance : kMaxExponent));
+  d.exponent = point && lastDigitAt > pointAt ? lastDigitAt - pointAt : 0;
+  return d;
+}
+
+}  // namespace
+
+Fixed16 ParseFixedN(const char* text, size_t length) {
+  const DecimalText d = ScanDecimal(text, length);
+  int64_t v = d.n * kFixOne / PowerOfTen(d.exponent);
   if (v > INT32_MAX) v = INT32_MAX;
-  return negative ? -static_cast<Fixed16>(v) : static_cast<Fixed16>(v);
+  return d.negative ? -static_cast<Fixed16>(v) : static_cast<Fixed16>(v);
 }

@@ -324,7 +324,9 @@ HEAP_INTERNAL void MemFree(void* p) {
 void* MemCalloc(size_t n, size_t m) {
   uint64_t bytes = 0;
   // A product too big for any block takes the ordinary exhaustion path.
-  if (__builtin_mul_overflow(uint64_t(n), uint64_t(m), &bytes) || bytes > SIZE_MAX) bytes = SIZE_MAX;
+  if (__builtin_mul_overflow(uint64_t(n), uint64_t(m), &bytes) || bytes > SIZE_MAX) {
+    bytes = SIZE_MAX;
+  }
   void* p = MemAlloc(size_t(bytes));
   memset(p, 0, size_t(bytes));
   return p;

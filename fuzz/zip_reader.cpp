@@ -38,9 +38,8 @@ void ThroughTheSource(const ZipArchive* zip) {
   if (source.Mount(0) != 0) return;
   for (uint32_t i = 0; i < zip->EntryCount() && i < kMaxMembers; ++i) {
     const char* name = zip->NameAt(i);
-    if (source.archive()->Locate(name) != kZipOk || source.archive()->CurrentSize() > kMaxWholeLoad) {
-      continue;
-    }
+    ZipArchive* own = source.archive();
+    if (own->Locate(name) != kZipOk || own->CurrentSize() > kMaxWholeLoad) continue;
     void* buffer = nullptr;
     uint32_t size = 0;
     if (source.LoadFile(name, &buffer, &size) == 0) MemFree(buffer);

@@ -90,7 +90,9 @@ uint16_t BoxColour(const Box& b) {
   return AverageColour(b);
 }
 
-uint32_t Weighed(uint8_t pixelAlpha, uint32_t l) { return CombinedAlpha(ClampWeight(pixelAlpha), l); }
+uint32_t Weighed(uint8_t pixelAlpha, uint32_t l) {
+  return CombinedAlpha(ClampWeight(pixelAlpha), l);
+}
 
 template <bool kWeighted>
 void DrawSmooth(const DrawTarget* target, const Zoomed& z) {

@@ -203,10 +203,12 @@ const RunValueFlag kRunValueFlags[] = {
 std::string UnreachedScreenshot(const RunOptions& o) {
   for (const auto& [frame, path] : o.screenshots) {
     if (frame < o.frames) continue;
-    const std::string frames = o.frames == 0 ? "the run has no frames"
-                                             : "the run has frames 0 to " + std::to_string(o.frames - 1);
-    return "--screenshot " + std::to_string(frame) + ":" + path + ": frame " + std::to_string(frame) +
-           " is never reached (" + frames + ")";
+    const std::string at = std::to_string(frame);
+    const std::string frames = o.frames == 0
+                                   ? "the run has no frames"
+                                   : "the run has frames 0 to " + std::to_string(o.frames - 1);
+    return "--screenshot " + at + ":" + path + ": frame " + at + " is never reached (" + frames +
+           ")";
   }
   return "";
 }

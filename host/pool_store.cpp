@@ -90,8 +90,8 @@ void PoolStore::LoadOnce() {
 void PoolStore::LoadDirectory() {
   std::vector<DiskFile> files = ListPoolFiles(saveDir_);
   if (files.size() > eg::kPoolEntries) {
-    fprintf(stderr, "%s: %zu pool files in %s; the first %u are used\n", ProgramName(), files.size(),
-            saveDir_.c_str(), eg::kPoolEntries);
+    fprintf(stderr, "%s: %zu pool files in %s; the first %u are used\n", ProgramName(),
+            files.size(), saveDir_.c_str(), eg::kPoolEntries);
     files.resize(eg::kPoolEntries);
   }
   for (uint32_t i = 0; i < files.size(); ++i) {

@@ -85,7 +85,8 @@ TEST_F(CriticalErrorTest, ScreenFillsPanelAndRuleAndWritesEveryLine) {
 TEST_F(CriticalErrorTest, TheScreenShowsTheAddressTheBuildWasConfiguredWith) {
   ASSERT_TRUE(ENDS_IN_CRITICAL_ERROR(CriticalError(1, "x", nullptr)));
   EXPECT_STREQ(SupportContact(), VARNOLT_CONFIGURED_SUPPORT_CONTACT);
-  EXPECT_TRUE(ShowsText(4, 100, std::string(VARNOLT_CONFIGURED_SUPPORT_CONTACT) + " . Press reset!"));
+  EXPECT_TRUE(
+      ShowsText(4, 100, std::string(VARNOLT_CONFIGURED_SUPPORT_CONTACT) + " . Press reset!"));
 }
 
 TEST_F(CriticalErrorTest, MissingMessagesLeaveTheirLinesGrey) {

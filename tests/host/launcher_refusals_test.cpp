@@ -90,7 +90,8 @@ TEST_F(LauncherRefusalsTest, BadFilesAreOneLineAndTheRightExitCode) {
 
 TEST_F(LauncherRefusalsTest, ASaveDirectoryOfSpecialFilesIsSkippedWithWarnings) {
   std::string output;
-  const int code = RunCommand(ShellQuoted(VARNOLT_RUN_BINARY) + " --frames 1 --quiet --save-dir /proc/self", &output);
+  const int code = RunCommand(
+      ShellQuoted(VARNOLT_RUN_BINARY) + " --frames 1 --quiet --save-dir /proc/self", &output);
   EXPECT_EQ(code, 0) << output;
   EXPECT_EQ(output.rfind("varnolt-run: pool file /proc/self/", 0), 0u) << output;
   EXPECT_EQ(output.find("terminate"), std::string::npos) << output;
@@ -101,7 +102,8 @@ TEST_F(LauncherRefusalsTest, TheDesktopLauncherRefusesTheSameDataFiles) {
   const std::string cases[][2] = {
       {"--data " + Q("folder"), "data archive " + F("folder") + " is a directory"},
       {"--data /dev/zero", "data archive /dev/zero is not a regular file"},
-      {"--data " + Q("sparse.zip"), "data archive " + F("sparse.zip") + " is larger than 7208960 bytes"},
+      {"--data " + Q("sparse.zip"),
+       "data archive " + F("sparse.zip") + " is larger than 7208960 bytes"},
   };
   for (const auto& c : cases) {
     const Outcome got = Launch(VARNOLT_DESKTOP_BINARY, c[0]);

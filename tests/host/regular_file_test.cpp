@@ -27,11 +27,13 @@ TEST(RegularFile, OnlyRegularFilesWithinTheLimitAreRead) {
   for (const Case& c : cases) {
     std::vector<uint8_t> bytes = {1, 2, 3};
     std::string problem;
-    EXPECT_EQ(host::ReadRegularFile(c.path, c.limit, &bytes, &problem), c.problem.empty()) << c.path;
+    EXPECT_EQ(host::ReadRegularFile(c.path, c.limit, &bytes, &problem), c.problem.empty())
+        << c.path;
     EXPECT_EQ(problem, c.problem) << c.path;
     EXPECT_EQ(bytes.size(), c.bytes) << c.path;
-    EXPECT_EQ(host::RegularFileProblem(c.path, c.limit), c.path == "/proc/self/status" ? "" : c.problem)
-        << c.path;
+    // Only the read finds that the /proc file is too large.
+    const bool statesItsSize = c.path != "/proc/self/status";
+    EXPECT_EQ(host::RegularFileProblem(c.path, c.limit), statesItsSize ? c.problem : "") << c.path;
   }
 }
 
