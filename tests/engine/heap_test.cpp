@@ -158,6 +158,8 @@ TEST_F(HeapTest, TheMessageCarriesTheBlockSizeAskedForEvenBeyondAnyBlock) {
       {1u << 20, 1u << 20, "Not enought memory,r:1099511627792 RW"},
       {SIZE_MAX - 4, 1, "Not enought memory,r:18446744073709551600 RW"},  // saturated
       {SIZE_MAX, 3, "Not enought memory,r:18446744073709551600 RW"},
+      // 2^64 would wrap to 0 bytes: asking that much is exhaustion, not a tiny block.
+      {size_t(1) << 33, size_t(1) << 31, "Not enought memory,r:18446744073709551600 RW"},
   };
   for (const Case& c : cases) {
     EXPECT_TRUE(ENDS_IN_CRITICAL_ERROR(c.m == 1 ? MemAlloc(c.n) : MemCalloc(c.n, c.m)));
