@@ -5,9 +5,10 @@
 
 #include <cstdint>
 
-inline uint16_t LoadLE16(const void* p) {
+// Widened, so that shifting a result never meets int promotion.
+inline uint32_t LoadLE16(const void* p) {
   const uint8_t* b = static_cast<const uint8_t*>(p);
-  return uint16_t(b[0] | b[1] << 8);
+  return uint32_t(b[0]) | uint32_t(b[1]) << 8;
 }
 inline uint32_t LoadLE32(const void* p) {
   const uint8_t* b = static_cast<const uint8_t*>(p);

@@ -33,7 +33,7 @@ uint16_t RecordReader::ReadU16() {
   Ensure(2);
   const uint8_t* p = buffer_ + position_;
   position_ += 2;
-  return LoadLE16(p);
+  return uint16_t(LoadLE16(p));
 }
 
 uint32_t RecordReader::ReadU32() {
