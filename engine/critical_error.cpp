@@ -5,8 +5,9 @@
 #include "engine/debug_text.h"
 #include "engine/launcher.h"
 
+// Set by the build (engine/CMakeLists.txt); no silent default here.
 #ifndef VARNOLT_SUPPORT_CONTACT
-#define VARNOLT_SUPPORT_CONTACT "varnolt.example.org/help"
+#error "VARNOLT_SUPPORT_CONTACT is set by the build"
 #endif
 
 namespace {

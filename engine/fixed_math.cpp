@@ -7,7 +7,15 @@
 namespace {
 
 constexpr int kMaxDecimals = 6;
-constexpr int64_t kPowersOfTen[kMaxDecimals + 1] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+// The divisor's exponent is a distance in the text, which other characters
+// may stretch past the digits kept; 10^18 already takes any n to 0.
+constexpr size_t kMaxExponent = 18;
+
+int64_t PowerOfTen(size_t e) {
+  int64_t p = 1;
+  for (size_t i = 0; i < e && i < kMaxExponent; ++i) p *= 10;
+  return p;
+}
 
 int32_t Saturate(int64_t v) {
   if (v > INT32_MAX) return INT32_MAX;
@@ -68,28 +76,49 @@ Fixed16 FixArcCos(Fixed16 x) {
 
 Fixed16 ParseFixed(const char* text) { return text == nullptr ? 0 : ParseFixedN(text, strlen(text)); }
 
-Fixed16 ParseFixedN(const char* text, size_t length) {
-  // Any n beyond 2^31 * 10^6 / 65536 saturates the result; capping it far
-  // above that keeps n * 65536 inside 64 bits.
-  constexpr int64_t kCap = int64_t(1) << 40;
+namespace {
+
+// A decimal text read as ParseFixed reads it: its digits as one integer
+// (the digits after the sixth behind the point dropped, the value capped
+// far above what a 16.16 result can hold, so n * 65536 stays inside 64
+// bits), any '-' anywhere, and the divisor's exponent: the distance from
+// the last point to the last digit kept, other characters between them
+// included ("1.-5" divides by 100).
+struct DecimalText {
   int64_t n = 0;
-  int decimals = 0;
-  bool negative = false, point = false;
+  size_t exponent = 0;
+  bool negative = false;
+};
+
+DecimalText ScanDecimal(const char* text, size_t length) {
+  constexpr int64_t kCap = int64_t(1) << 40;
+  DecimalText d;
+  int decimals = 0;  // digits kept after the point
+  size_t pointAt = 0, lastDigitAt = 0;
+  bool point = false;
   for (size_t i = 0; i < length; ++i) {
     const char c = text[i];
-    if (c == '-') {
-      negative = true;
-    } else if (c == '.') {
+    if (c == '-') d.negative = true;
+    if (c == '.') {
       point = true;
+      pointAt = i;
       decimals = 0;
-    } else if (c >= '0' && c <= '9') {
-      if (point && decimals == kMaxDecimals) continue;
-      if (point) ++decimals;
-      n = n * 10 + (c - '0');
-      if (n > kCap) n = kCap;
     }
+    if (c < '0' || c > '9' || (point && decimals == kMaxDecimals)) continue;
+    if (point) ++decimals;
+    lastDigitAt = i;
+    d.n = d.n * 10 + (c - '0');
+    if (d.n > kCap) d.n = kCap;
   }
-  int64_t v = n * kFixOne / kPowersOfTen[decimals];
+  d.exponent = point && lastDigitAt > pointAt ? lastDigitAt - pointAt : 0;
+  return d;
+}
+
+}  // namespace
+
+Fixed16 ParseFixedN(const char* text, size_t length) {
+  const DecimalText d = ScanDecimal(text, length);
+  int64_t v = d.n * kFixOne / PowerOfTen(d.exponent);
   if (v > INT32_MAX) v = INT32_MAX;
-  return negative ? -static_cast<Fixed16>(v) : static_cast<Fixed16>(v);
+  return d.negative ? -static_cast<Fixed16>(v) : static_cast<Fixed16>(v);
 }

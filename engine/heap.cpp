@@ -229,9 +229,18 @@ uint32_t BlockSizeFor(size_t n) {
   return static_cast<uint32_t>((n + kHeaderBytes + 15) & ~size_t(15));
 }
 
-[[noreturn]] void OutOfMemory(uint32_t size) {
+// The block size a request of n bytes asks for, as the message reports it,
+// also when no block could be that big (saturated, never wrapped).
+uint64_t AskedBlockSize(size_t n) {
+  const uint64_t limit = UINT64_MAX & ~uint64_t(15);
+  if (uint64_t(n) > limit - kHeaderBytes - 15) return limit;
+  return (uint64_t(n) + kHeaderBytes + 15) & ~uint64_t(15);
+}
+
+[[noreturn]] void OutOfMemory(size_t n) {
   char line1[64], line2[64];
-  snprintf(line1, sizeof line1, "Not enought memory,r:%d %s", int(size), "RW");
+  snprintf(line1, sizeof line1, "Not enought memory,r:%llu %s",
+           static_cast<unsigned long long>(AskedBlockSize(n)), "RW");
   snprintf(line2, sizeof line2, "Total: %d Allocd: %d", int(gHeap.total), int(gHeap.allocated));
   CriticalError(2, line1, line2);
 }
@@ -296,7 +305,7 @@ HEAP_INTERNAL void* MemAlloc(size_t n) {
     if (gHeap.handler != nullptr) {
       if (void* p = gHeap.handler(n)) return p;
     }
-    if (gHeap.reserve == nullptr || gHeap.reserveInUse) OutOfMemory(size);
+    if (gHeap.reserve == nullptr || gHeap.reserveInUse) OutOfMemory(n);
     const uint32_t block = BlockOf(gHeap.reserve);
     gHeap.reserve = nullptr;
     ReleaseBlock(block);
@@ -313,9 +322,12 @@ HEAP_INTERNAL void MemFree(void* p) {
 }
 
 void* MemCalloc(size_t n, size_t m) {
-  const uint64_t bytes = uint64_t(n) * uint64_t(m);
+  uint64_t bytes = 0;
   // A product too big for any block takes the ordinary exhaustion path.
-  void* p = MemAlloc(bytes > kMaxBlock ? SIZE_MAX : size_t(bytes));
+  if (__builtin_mul_overflow(uint64_t(n), uint64_t(m), &bytes) || bytes > SIZE_MAX) {
+    bytes = SIZE_MAX;
+  }
+  void* p = MemAlloc(size_t(bytes));
   memset(p, 0, size_t(bytes));
   return p;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/byte_order.h"  // the accessors of launcher fields
+
 namespace hostaddr_detail {
 extern uint8_t* gArenaBase;
 }
@@ -28,26 +30,3 @@ inline uint32_t HostAddr(const void* p) {
   if (sizeof(void*) == 4) return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(p));
   return static_cast<uint32_t>(static_cast<const uint8_t*>(p) - hostaddr_detail::gArenaBase);
 }
-
-// Unaligned little-endian (module order) and big-endian (68K order) words.
-inline uint32_t LoadLE16(const void* p) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  return uint32_t(b[0]) | uint32_t(b[1]) << 8;
-}
-inline uint32_t LoadLE32(const void* p) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
-}
-inline void StoreLE32(void* p, uint32_t v) {
-  uint8_t* b = static_cast<uint8_t*>(p);
-  b[0] = uint8_t(v); b[1] = uint8_t(v >> 8); b[2] = uint8_t(v >> 16); b[3] = uint8_t(v >> 24);
-}
-inline uint32_t LoadBE32(const void* p) {
-  const uint8_t* b = static_cast<const uint8_t*>(p);
-  return uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | uint32_t(b[3]);
-}
-inline void StoreBE32(void* p, uint32_t v) {
-  uint8_t* b = static_cast<uint8_t*>(p);
-  b[0] = uint8_t(v >> 24); b[1] = uint8_t(v >> 16); b[2] = uint8_t(v >> 8); b[3] = uint8_t(v);
-}
-inline uint32_t ByteSwap32(uint32_t v) { return __builtin_bswap32(v); }

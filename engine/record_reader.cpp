@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/byte_order.h"
 #include "engine/file_system.h"
 
 namespace {
@@ -42,14 +43,14 @@ uint16_t RecordReader::ReadU16() {
   Ensure(2);
   const uint8_t* p = buffer_ + position_;
   position_ += 2;
-  return uint16_t(p[0] | p[1] << 8);
+  return uint16_t(LoadLE16(p));
 }
 
 uint32_t RecordReader::ReadU32() {
   Ensure(4);
   const uint8_t* p = buffer_ + position_;
   position_ += 4;
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+  return LoadLE32(p);
 }
 
 void RecordReader::ReadBytes(void* dst, uint32_t n) {

@@ -20,6 +20,14 @@ void ForgetContent(RwPoolEntry entry) {
   entry.SetCapacity(0);
   entry.SetBuffer(0);
 }
+
+// What an entry held goes back to the heap before the entry holds anything
+// else. Only the module writes buffer addresses (free entries are cleared at
+// load), so this never frees what the heap did not hand out.
+void FreeContent(RwPoolEntry entry) {
+  MemFree(HostPtr(entry.Buffer()));
+  ForgetContent(entry);
+}
 }  // namespace
 
 void RwPool::LoadEntry(RwPoolEntry entry) {
@@ -47,7 +55,10 @@ void RwPool::Load() {
   gReleased = false;
   for (uint32_t i = 0; i < kEntries; ++i) {
     RwPoolEntry entry = EntryAt(i);
-    if (!entry.Used()) continue;
+    if (!entry.Used()) {
+      ForgetContent(entry);  // whatever the launcher left in a free entry is not ours
+      continue;
+    }
     // The launcher may have written all 32 name bytes.
     entry.Bytes()[RwPoolEntry::kName + kPoolNameBytes - 1] = 0;
     LoadEntry(entry);
@@ -79,6 +90,13 @@ void RwPool::Reload() {
 
 bool RwPool::Released() { return gReleased; }
 
+bool RwPool::NamesAFile(const char* flat) {
+  for (uint32_t i = 0; i < kPoolNameBytes && flat[i] != 0; ++i) {
+    if (flat[i] != '~') return true;
+  }
+  return false;
+}
+
 void RwPool::FlattenName(const char* name, char out[kPoolNameBytes]) {
   uint32_t i = 0;
   for (; i + 1 < kPoolNameBytes && name[i] != 0; ++i) {
@@ -102,7 +120,7 @@ uint8_t* RwPool::Claim(const char* flat) {
     if (entry.Used()) continue;
     entry.SetName(flat);
     entry.SetRecord(0);  // the launcher makes one when it persists the file
-    ForgetContent(entry);
+    FreeContent(entry);
     return entry.Bytes();
   }
   CriticalError(3, "IO error", "RWVFS pool full");

@@ -24,10 +24,14 @@ class RwPool {
 
   // The first 31 characters of name with '/' and '\' replaced by '~'.
   static void FlattenName(const char* name, char out[kPoolNameBytes]);
+  // False for a flattened name that is empty or only separators: an entry
+  // of that name would read as free (or name a folder), and its content
+  // would be lost.
+  static bool NamesAFile(const char* flat);
   // The used entry named exactly flat, else null.
   static uint8_t* Find(const char* flat);
-  // The first free entry, now named flat; raises critical error 3 when all
-  // 128 are used.
+  // The first free entry, now named flat and holding nothing (what it held
+  // before is freed); raises critical error 3 when all 128 are used.
   static uint8_t* Claim(const char* flat);
 
  private:

@@ -129,6 +129,7 @@ VfsFile* OpenPoolFile(const char* name, bool write) {
   if (RwPool::Released()) return nullptr;
   char flat[kPoolNameBytes];
   RwPool::FlattenName(name, flat);
+  if (!RwPool::NamesAFile(flat)) return nullptr;
   uint8_t* entry = RwPool::Find(flat);
   if (entry == nullptr) {
     if (!write) return nullptr;

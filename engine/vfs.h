@@ -9,8 +9,9 @@
 
 struct VfsFile;
 
-// Null when a pool file opened without 'w' in mode does not exist. Opening
-// with 'w' creates the file or empties it; a full pool is critical error 3.
+// Null when a pool file opened without 'w' in mode does not exist, and for
+// a pool name that is empty or only '/' and '\' in any mode. Opening with
+// 'w' creates the file or empties it; a full pool is critical error 3.
 VfsFile* VfsOpen(const char* name, const char* mode);
 // Whole items read; 0 at or beyond the end, for itemSize 0 and on errors.
 uint32_t VfsRead(void* dst, uint32_t itemSize, uint32_t count, VfsFile* file);

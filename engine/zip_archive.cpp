@@ -5,6 +5,7 @@
 // the next header's signature; hence the order.
 #include "engine/zip_archive.h"
 
+#include "engine/byte_order.h"
 #include "engine/heap.h"
 #include "engine/string_util.h"
 #include "engine/vfs.h"
@@ -25,7 +26,7 @@ bool IsEndRecord(VfsFile* file, uint32_t at, uint32_t size) {
   if (uint64_t(at) + kEndRecordBytes > size || !VfsReadAt(file, at, record, kEndRecordBytes)) {
     return false;
   }
-  return uint64_t(at) + kEndRecordBytes + ZipLE16(record + 20) <= size;
+  return uint64_t(at) + kEndRecordBytes + LoadLE16(record + 20) <= size;
 }
 
 // Scans windows of 1024 bytes (plus 4 of overlap) from the end backwards,
@@ -41,7 +42,7 @@ bool FindEndRecord(VfsFile* file, uint32_t size, uint32_t* found) {
     if (!VfsReadAt(file, start, window, readEnd - start)) return false;
     for (uint32_t i = readEnd - start; i >= 4; --i) {
       const uint32_t at = start + i - 4;
-      if (ZipLE32(window + i - 4) == kEndSignature && IsEndRecord(file, at, size)) {
+      if (LoadLE32(window + i - 4) == kEndSignature && IsEndRecord(file, at, size)) {
         *found = at;
         return true;
       }
@@ -66,12 +67,15 @@ ZipArchive* ZipArchive::Open(const char* path) {
   archive->file_ = file;
   archive->fileSize_ = VfsSizeOf(file);
   uint32_t endRecord = 0;
+  // An archive without members (a lone end record) serves nothing: it does
+  // not open.
   if (!FindEndRecord(file, archive->fileSize_, &endRecord) ||
-      archive->ReadDirectory(endRecord) != kZipOk || archive->BuildIndex() != kZipOk) {
+      archive->ReadDirectory(endRecord) != kZipOk || archive->entryCount_ == 0 ||
+      archive->BuildIndex() != kZipOk) {
     Close(archive);
     return nullptr;
   }
-  if (archive->entryCount_ > 0) archive->MakeCurrent(0);
+  archive->MakeCurrent(0);
   return archive;
 }
 
@@ -87,12 +91,12 @@ ZipArchive::~ZipArchive() {
 int ZipArchive::ReadDirectory(uint32_t endRecord) {
   uint8_t record[kEndRecordBytes];
   if (!VfsReadAt(file_, endRecord, record, kEndRecordBytes)) return kZipReadError;
-  const uint16_t thisDisk = ZipLE16(record + 4);
-  const uint16_t directoryDisk = ZipLE16(record + 6);
-  const uint16_t entriesHere = ZipLE16(record + 8);
-  entryCount_ = ZipLE16(record + 10);
-  directorySize_ = ZipLE32(record + 12);
-  directoryOffset_ = ZipLE32(record + 16);
+  const uint16_t thisDisk = LoadLE16(record + 4);
+  const uint16_t directoryDisk = LoadLE16(record + 6);
+  const uint16_t entriesHere = LoadLE16(record + 8);
+  entryCount_ = LoadLE16(record + 10);
+  directorySize_ = LoadLE32(record + 12);
+  directoryOffset_ = LoadLE32(record + 16);
   if (thisDisk != 0 || directoryDisk != 0 || entriesHere != entryCount_) return kZipBadArchive;
   if (uint64_t(directoryOffset_) + directorySize_ > endRecord) return kZipBadArchive;
   if (uint64_t(entryCount_) * ZipMember::kHeaderBytes > directorySize_) return kZipBadArchive;
@@ -107,13 +111,12 @@ int ZipArchive::BuildIndex() {
   for (uint32_t i = 0; i < entryCount_; ++i) {
     if (uint64_t(position) + ZipMember::kHeaderBytes > directorySize_) return kZipBadArchive;
     const uint8_t* header = directory_ + position;
-    if (ZipLE32(header) != kCentralSignature) return kZipBadArchive;
+    if (LoadLE32(header) != kCentralSignature) return kZipBadArchive;
     const ZipMember member = DecodeZipMember(header);
     if (uint64_t(position) + member.HeaderSpan() > directorySize_) return kZipBadArchive;
     if (!SaneMember(member, fileSize_)) return kZipBadArchive;
     position += member.HeaderSpan();
   }
-  if (entryCount_ == 0) return kZipOk;
   index_ = static_cast<IndexEntry*>(MemAlloc(sizeof(IndexEntry) * entryCount_));
   position = 0;
   for (uint32_t i = 0; i < entryCount_; ++i) {

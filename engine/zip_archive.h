@@ -18,7 +18,8 @@ class ZipArchive : public HeapObject {
  public:
   static constexpr uint32_t kMaxNameChars = 255;
 
-  // Null when the file is missing or is no usable single-disk archive.
+  // Null when the file is missing, is no usable single-disk archive, or
+  // holds no member.
   static ZipArchive* Open(const char* path);
   // Closes the open member and the file (which reports 0x10002), frees all.
   static void Close(ZipArchive* archive);
@@ -26,16 +27,18 @@ class ZipArchive : public HeapObject {
   // 0 and the member becomes current; -100 when absent; -102 for a null
   // name or one of 256 characters or more. Case is ignored, '\' is '/'.
   int Locate(const char* name);
-  // Opens the current member for ReadEntry, closing any open one first.
-  int OpenEntry();
-  // Bytes delivered (0 at the end) or a negative code.
-  int32_t ReadEntry(void* dst, uint32_t n);
-  int CloseEntry();
-
   // A reader of the current member that the caller owns: its own read
   // state, unaffected by later Locate or OpenEntry calls. Null (with *code)
-  // when there is no current member or it is broken.
+  // when there is no current member or it is broken. Every read of a member
+  // goes through one.
   ZipEntryReader* NewReader(int* code);
+
+  // The archive's own open member, a reader it keeps: OpenEntry opens the
+  // current member (closing any open one first), ReadEntry gives the bytes
+  // delivered (0 at the end) or a negative code.
+  int OpenEntry();
+  int32_t ReadEntry(void* dst, uint32_t n);
+  int CloseEntry();
 
   bool HasCurrent() const { return currentValid_; }
   const ZipMember& Current() const { return current_; }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/byte_order.h"
 #include "engine/heap.h"
 #include "engine/vfs.h"
 
@@ -22,9 +23,9 @@ int DataOffset(VfsFile* file, uint32_t fileSize, const ZipMember& member, uint32
   uint8_t local[kLocalHeaderBytes];
   if (uint64_t(member.localHeaderOffset) + kLocalHeaderBytes > fileSize) return kZipBadArchive;
   if (!VfsReadAt(file, member.localHeaderOffset, local, kLocalHeaderBytes)) return kZipReadError;
-  if (ZipLE32(local) != 0x04034B50u) return kZipBadArchive;
+  if (LoadLE32(local) != 0x04034B50u) return kZipBadArchive;
   const uint64_t start = uint64_t(member.localHeaderOffset) + kLocalHeaderBytes +
-                         ZipLE16(local + 26) + ZipLE16(local + 28);
+                         LoadLE16(local + 26) + LoadLE16(local + 28);
   if (start + member.compressedSize > fileSize) return kZipBadArchive;
   *offset = uint32_t(start);
   return kZipOk;
@@ -84,6 +85,17 @@ int32_t ZipEntryReader::Read(void* dst, uint32_t n) {
   if (n == 0) return 0;
   uint8_t* out = static_cast<uint8_t*>(dst);
   return stored_ ? ReadStored(out, n) : ReadDeflated(out, n);
+}
+
+bool ZipEntryReader::ReadExactly(void* dst, uint32_t n) {
+  uint8_t* out = static_cast<uint8_t*>(dst);
+  uint32_t done = 0;
+  while (done < n) {
+    const int32_t got = Read(out + done, n - done);
+    if (got <= 0) return false;
+    done += uint32_t(got);
+  }
+  return true;
 }
 
 // A member whose data ends before its stated size stops with a read error

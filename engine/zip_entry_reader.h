@@ -28,6 +28,8 @@ class ZipEntryReader : public HeapObject {
 
   // Bytes delivered (0 at the end), or a negative zip or zlib result code.
   int32_t Read(void* dst, uint32_t n);
+  // Exactly n bytes, or false on an error or when the member ends first.
+  bool ReadExactly(void* dst, uint32_t n);
   uint32_t Remaining() const { return uncompressedLeft_; }
 
  private:

@@ -38,9 +38,3 @@ struct ZipMember {
 // Reads the 42 bytes after a header's signature; the caller has checked
 // that all 46 are there.
 ZipMember DecodeZipMember(const uint8_t* header);
-
-// Little-endian fields of zip records, at any alignment.
-inline uint16_t ZipLE16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-inline uint32_t ZipLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}

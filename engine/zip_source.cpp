@@ -3,19 +3,6 @@
 #include "engine/heap.h"
 #include "engine/string_util.h"
 
-namespace {
-// Reads size bytes of the open member; false on an error or a short read.
-bool ReadWhole(ZipArchive* archive, uint8_t* dst, uint32_t size) {
-  uint32_t done = 0;
-  while (done < size) {
-    const int32_t got = archive->ReadEntry(dst + done, size - done);
-    if (got <= 0) return false;
-    done += uint32_t(got);
-  }
-  return true;
-}
-}  // namespace
-
 ZipSource::ZipSource(const char* path) : path_(DupString(path)) {}
 
 ZipSource::~ZipSource() {
@@ -42,9 +29,12 @@ int ZipSource::LoadFile(const char* name, void** buffer, uint32_t* size) {
   const uint32_t n = archive_->CurrentSize();
   // A member bigger than the whole heap can never load (and n + 2 must not wrap).
   if (n >= HeapTotal()) return 3;
+  int code = kZipOk;
+  ZipEntryReader* reader = archive_->NewReader(&code);
+  if (reader == nullptr) return 3;
   uint8_t* data = static_cast<uint8_t*>(MemAllocReserve(n + 2));
-  const bool ok = archive_->OpenEntry() == kZipOk && ReadWhole(archive_, data, n);
-  archive_->CloseEntry();
+  const bool ok = reader->ReadExactly(data, n);
+  delete reader;
   if (!ok) {
     MemFree(data);  // gives the reserve back when that is what it was
     return 3;

@@ -85,8 +85,10 @@ struct LaneRule {
 
   static __m128i Weights(__m128i p, __m128i l) {
     if (!Rule::kPixel) return l;
-    // (P x L) >> 5 is 0 when either is 0, as the combined alpha must be.
-    return Rule::kLayer ? _mm_srli_epi16(_mm_mullo_epi16(p, l), 5) : p;
+    // Pixel alphas above 32 weigh 32, as in BlitRule. (P x L) >> 5 is 0
+    // when either is 0, as the combined alpha must be.
+    const __m128i pw = _mm_min_epi16(p, Lanes::Splat(kOpaqueAlpha));
+    return Rule::kLayer ? _mm_srli_epi16(_mm_mullo_epi16(pw, l), 5) : pw;
   }
 
   static __m128i Apply(__m128i d, __m128i s, __m128i p, __m128i l) {

@@ -3,7 +3,8 @@
 // inside. TRANS_COLOR skips key-coloured source pixels before anything
 // else; the alpha bits pick the weight (layer L, pixel P, combined LP, or
 // none); BLT_LIGHTEN and BLT_DARKEN add or subtract the faded source, other
-// modes blend it over the target. Weights are 0..32.
+// modes blend it over the target. Weights are 0..32: a pixel alpha above 32
+// weighs 32 (the layer alpha is clamped once per blit, BlitSource).
 #pragma once
 
 #include <cstdint>
@@ -25,8 +26,8 @@ struct BlitRule {
   static constexpr bool kDarken = (kMode & SpriteFlags::BLT_DARKEN) != 0;
 
   static uint32_t Weight(uint32_t p, uint32_t l) {
-    if (kLayer && kPixel) return CombinedAlpha(p, l);
-    return kLayer ? l : p;
+    if (!kPixel) return l;
+    return kLayer ? CombinedAlpha(ClampWeight(p), l) : ClampWeight(p);
   }
 
   // Target pixel *d with source s, pixel alpha p, layer alpha l.

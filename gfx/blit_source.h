@@ -2,21 +2,19 @@
 // sprite's bitmap it reads (BlitSource: plain or banded rows, with the alpha
 // plane), the blend mode and layer alpha, the placed picture clipped to the
 // BlitClip (BlitArea, target pixels, right and bottom exclusive), and rows
-// of the 16-bit target. Alphas are 0..32: the sprite's setters clamp the
-// layer alpha and the BMP reader writes pixel alphas in range, so the
-// blitters rely on it and only assert it in debug builds.
+// of the 16-bit target. Weights are 0..32; alphas written straight into a
+// sprite or an alpha plane may be larger, so the layer alpha is clamped
+// once per blit and pixel alphas as the pixel rules read them.
 #pragma once
 
-#include <cassert>
 #include <cstdint>
 
 #include "gfx/bitmap.h"
 #include "gfx/blit_clip.h"
 #include "gfx/draw_target.h"
+#include "gfx/pixel_ops.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_flags.h"
-
-constexpr uint32_t kMaxWeight = 32;
 
 struct BlitSource {
   const Bitmap* bitmap;
@@ -66,18 +64,8 @@ bool OpenBlitSource(Sprite* sprite, const DrawTarget* target, BlitSource* source
 
 inline uint32_t BlendModeOf(const Sprite* s) { return s->flags & SpriteFlags::BLEND_MASK; }
 
-inline uint32_t LayerAlphaOf(const Sprite* s) {
-  const uint32_t a = uint32_t(s->alpha) & 0xFF;
-  assert(a <= kMaxWeight && "sprite alpha is clamped by its setters");
-  return a;
-}
-
-// Pixel alphas of one row, checked in debug builds.
-inline void AssertWeights([[maybe_unused]] const uint8_t* a, [[maybe_unused]] int32_t n) {
-#ifndef NDEBUG
-  for (int32_t i = 0; i < n; ++i) assert(a[i] <= kMaxWeight && "pixel alpha is 0..32");
-#endif
-}
+// The sprite's alpha as a weight, 0..32.
+inline uint32_t LayerAlphaOf(const Sprite* s) { return uint32_t(ClampAlpha(s->alpha)); }
 
 struct BlitArea {
   int32_t left, top, right, bottom;

@@ -2,8 +2,10 @@
 
 #include <cstring>
 
+#include "engine/byte_order.h"
 #include "engine/file_system.h"
 #include "engine/heap.h"
+#include "gfx/pixel_ops.h"
 
 namespace lf = BitmapLoadFlags;
 
@@ -12,13 +14,6 @@ namespace {
 // Engine brightness and contrast; neutral, so COLORCORRECT changes nothing.
 constexpr int kBrightness = 128;
 constexpr int kContrast = 128;
-
-uint32_t Le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
-uint32_t Le32(const uint8_t* p) { return Le16(p) | Le16(p + 2) << 16; }
-
-inline uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b) {
-  return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
-}
 
 uint32_t Channel(uint32_t c, uint32_t flags, uint32_t dropBit) {
   if (flags & dropBit) return 0;
@@ -35,8 +30,8 @@ struct Header {
 };
 
 Header ReadHeader(const uint8_t* f) {
-  return Header{Le32(f + 14), int32_t(Le32(f + 18)), int32_t(Le32(f + 22)),
-                Le16(f + 28),  Le32(f + 30),         Le32(f + 46)};
+  return Header{LoadLE32(f + 14), int32_t(LoadLE32(f + 18)), int32_t(LoadLE32(f + 22)),
+                LoadLE16(f + 28),  LoadLE32(f + 30),         LoadLE32(f + 46)};
 }
 
 bool IndexedDepth(uint32_t bpp) { return bpp == 1 || bpp == 2 || bpp == 4 || bpp == 8; }
@@ -77,7 +72,7 @@ void DecodeIndexedSmall(const Decode& d, const uint8_t* src, int width, uint16_t
 
 void Decode16(const Decode& d, const uint8_t* src, int width, uint16_t* dst, uint8_t*) {
   for (int x = 0; x < width; ++x) {
-    const uint32_t v = Le16(src + 2 * x);
+    const uint32_t v = LoadLE16(src + 2 * x);
     dst[x] = d.fast ? uint16_t((v & 0x1F) | ((v & 0x7FE0) << 1))
                     : MakeColor(d.flags, (v >> 7) & 0xF8, (v >> 2) & 0xF8, (v & 0x1F) << 3);
   }

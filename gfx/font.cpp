@@ -25,10 +25,6 @@ constexpr int32_t kMaxColumn = 0xFFFF;  // glyph columns are 16-bit fields
 uint32_t GlyphStart(uint32_t glyph) { return glyph >> 16; }
 uint32_t GlyphEnd(uint32_t glyph) { return glyph & 0xFFFF; }
 
-uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b) {
-  return uint16_t((r >> 3) << 11 | (g >> 2) << 5 | (b >> 3));
-}
-
 // The 24-bit argument colour of an RGB565 value, each channel widened by
 // repeating its top bits.
 uint32_t BgrOf565(uint16_t p) {

@@ -2,6 +2,7 @@
 
 #include "gfx/bitmap.h"
 #include "gfx/bitmap_cache.h"
+#include "gfx/pixel_ops.h"
 #include "gfx/resource_caches.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_blitters.h"
@@ -11,9 +12,6 @@
 #include "gfx/view.h"
 
 namespace {
-constexpr int32_t kMaxAlpha = 32;
-
-int32_t ClampAlpha(int64_t a) { return int32_t(a < 0 ? 0 : a > kMaxAlpha ? kMaxAlpha : a); }
 int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
 int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
 

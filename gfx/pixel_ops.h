@@ -10,6 +10,21 @@
 
 constexpr uint16_t kKeyColor = 0xF81F;
 
+// Opaque: the largest weight. Alphas, levels and weights are kept in 0..32.
+constexpr int32_t kOpaqueAlpha = 32;
+
+inline int32_t ClampAlpha(int64_t a) {
+  return int32_t(a < 0 ? 0 : a > kOpaqueAlpha ? kOpaqueAlpha : a);
+}
+// A weight read from a field or a plane that code may have written above
+// 32: every pixel path clamps it the same way, so all give the same pixel.
+inline uint32_t ClampWeight(uint32_t a) { return a < uint32_t(kOpaqueAlpha) ? a : kOpaqueAlpha; }
+
+// 8-bit channels packed into RGB565 from their top bits.
+inline uint16_t Pack565(uint32_t r, uint32_t g, uint32_t b) {
+  return uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+}
+
 inline uint32_t SpreadPixel(uint32_t p) {
   return (p & 0x1F) | ((p & 0x7E0) << 5) | ((p & 0xF800) << 10);
 }

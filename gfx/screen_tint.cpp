@@ -4,26 +4,22 @@
 #include "gfx/view.h"
 
 namespace {
-uint32_t ClampLevel(int64_t level) {
-  if (level < 0) return 0;
-  return level > ScreenTint::kMaxLevel ? ScreenTint::kMaxLevel : uint32_t(level);
-}
+uint32_t ClampLevel(int64_t level) { return uint32_t(ClampAlpha(level)); }
 }  // namespace
 
 ScreenTint::ScreenTint() {
   flags = kDrawableOriginInvalidates | kDrawableFollowsViewSize | kDrawableFollowsViewOrigin;
 }
 
+// Both mark the View even when the value stays: fades set the same level
+// every tick and expect the picture under the tint to be drawn again.
 void ScreenTint::SetColor(uint16_t colour) {
-  if (colour == colour_) return;
   colour_ = colour;
   if (view != nullptr) view->InvalidateAll();
 }
 
 void ScreenTint::SetLevel(int32_t level) {
-  const uint32_t clamped = ClampLevel(level);
-  if (clamped == level_) return;
-  level_ = clamped;
+  level_ = ClampLevel(level);
   if (view != nullptr) view->InvalidateAll();
 }
 

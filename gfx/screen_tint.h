@@ -2,22 +2,24 @@
 // one RGB565 colour by a level from 0 (no effect) to 32 (the colour alone).
 // The game's faders and the dimming behind dialogues are tints. Owned by its
 // View; size and origin follow the View. A change of colour or level marks
-// the whole View, since the tint changes every pixel under it.
+// the whole View, since the tint changes every pixel under it; setting the
+// same value again marks it too.
 #pragma once
 
 #include <cstdint>
 
 #include "gfx/drawable.h"
+#include "gfx/pixel_ops.h"
 
 class ScreenTint : public Drawable {
  public:
-  static constexpr uint32_t kMaxLevel = 32;
+  static constexpr uint32_t kMaxLevel = kOpaqueAlpha;
 
   ScreenTint();
   ~ScreenTint() override = default;
   void Draw(DrawTarget* target) override;
 
-  // Both mark the whole View when the value changes.
+  // Both mark the whole View, also when the value does not change.
   void SetColor(uint16_t colour);
   // Levels outside 0..32 are clamped.
   void SetLevel(int32_t level);

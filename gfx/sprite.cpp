@@ -14,12 +14,7 @@
 #include "gfx/sprite_flags.h"
 
 namespace {
-constexpr int32_t kMaxAlpha = 32;
-constexpr int32_t kUnzoomed = 1024;
-constexpr uint32_t kResizeMask = 0xF00;
 constexpr int32_t kRotatedMargin = 2;  // also holds the 1:1 shortcut, which draws column and row 0
-
-int32_t ClampAlpha(int64_t a) { return int32_t(a < 0 ? 0 : a > kMaxAlpha ? kMaxAlpha : a); }
 
 // Delays are ticks; a negative one waits no tick, a huge one the longest.
 int16_t Ticks(int32_t delay) { return int16_t(delay < 0 ? 0 : delay > 32767 ? 32767 : delay); }
@@ -50,11 +45,11 @@ int32_t MixChannel(int32_t s, int32_t d, int32_t sa, int32_t da, int32_t a) {
 }
 
 void MixPixel(uint16_t* dp, uint8_t* dap, uint16_t sp, int32_t sa) {
-  const int32_t da = dap != nullptr ? *dap : kMaxAlpha;
+  const int32_t da = dap != nullptr ? *dap : kOpaqueAlpha;
   if (sa == 0) return;
-  if (sa >= kMaxAlpha || da == 0) {
+  if (sa >= kOpaqueAlpha || da == 0) {
     *dp = sp;
-    if (dap != nullptr) *dap = uint8_t(sa >= kMaxAlpha ? kMaxAlpha : sa);
+    if (dap != nullptr) *dap = uint8_t(sa >= kOpaqueAlpha ? kOpaqueAlpha : sa);
     return;
   }
   const int32_t a = sa + da - ((sa * da) >> 5);
@@ -62,7 +57,7 @@ void MixPixel(uint16_t* dp, uint8_t* dap, uint16_t sp, int32_t sa) {
   const int32_t r = MixChannel((sp >> 8) & 0xF8, (d >> 8) & 0xF8, sa, da, a);
   const int32_t g = MixChannel((sp >> 3) & 0xFC, (d >> 3) & 0xFC, sa, da, a);
   const int32_t b = MixChannel((sp & 0x1F) * 8, (d & 0x1F) * 8, sa, da, a);
-  *dp = uint16_t(((r & 0xF8) << 8) | ((g & 0xFC) << 3) | (b >> 3));
+  *dp = Pack565(uint32_t(r), uint32_t(g), uint32_t(b));
   if (dap != nullptr) *dap = uint8_t(a);
 }
 }  // namespace
@@ -95,18 +90,9 @@ void Sprite::ClearAnimation() {
 
 Bitmap* Sprite::GetBitmap() const { return def != nullptr ? def->bitmap : nullptr; }
 
-int32_t Sprite::StripeHeight() const {
-  const Bitmap* b = GetBitmap();
-  if (b == nullptr || def->frameHeight <= 0 || def->frameHeight > b->height) return 0;
-  return def->frameHeight;
-}
+int32_t Sprite::StripeHeight() const { return def != nullptr ? def->StripeHeight() : 0; }
 
-int32_t Sprite::FrameCount() const {
-  const Bitmap* b = GetBitmap();
-  if (b == nullptr) return 0;
-  const int32_t stripe = StripeHeight();
-  return stripe == 0 ? 1 : b->height / stripe;
-}
+int32_t Sprite::FrameCount() const { return def != nullptr ? def->FrameCount() : 0; }
 
 void Sprite::ResetFromDef() {
   frameOffset = 0;
@@ -114,7 +100,7 @@ void Sprite::ResetFromDef() {
   ClearAnimation();
   const Bitmap* b = GetBitmap();
   if (b == nullptr) {
-    alpha = kMaxAlpha;
+    alpha = kOpaqueAlpha;
     rotation = 0;
     zoom = kUnzoomed;
     flags = 0;
@@ -167,7 +153,7 @@ int Sprite::Load(const char* name, bool mandatory) {
 // The new definition shows bitmap whole, with the neutral defaults.
 void Sprite::BindUnnamedDef(SpriteDef* fresh, Bitmap* bitmap) {
   fresh->bitmap = bitmap;
-  fresh->defAlpha = kMaxAlpha;
+  fresh->defAlpha = kOpaqueAlpha;
   fresh->defFlags = 0;
   fresh->defPhase = 0;
   fresh->defRotate = 0;
@@ -175,7 +161,7 @@ void Sprite::BindUnnamedDef(SpriteDef* fresh, Bitmap* bitmap) {
   fresh->frameHeight = 0;
   def = fresh;
   ClearAnimation();
-  alpha = kMaxAlpha;
+  alpha = kOpaqueAlpha;
   rotation = 0;
   zoom = kUnzoomed;
   flags = 0;
@@ -266,7 +252,10 @@ int32_t Sprite::SetPos(int32_t nx, int32_t ny, int32_t nz) {
   return 0;
 }
 
+// Unlike the other setters it marks the old box first, changed or not:
+// callers use it to have an aligned sprite drawn again.
 void Sprite::SetPosAligned(uint32_t mode, int32_t nx, int32_t ny) {
+  Invalidate();
   const int32_t lw = layer != nullptr ? layer->w : 0;
   const int32_t lh = layer != nullptr ? layer->h : 0;
   if (nx != kKeepCoord) {
@@ -435,7 +424,7 @@ void Sprite::Animate() {
 
 void Sprite::GetBounds(Rect* out, int32_t offX, int32_t offY) const {
   int32_t x0 = x - offX, y0 = y - offY;
-  const uint32_t mode = flags & kResizeMask;
+  const uint32_t mode = flags & SpriteFlags::RZ_MASK;
   int32_t bw = w, bh = h;
   if (mode == SpriteFlags::RZ_NONE || mode == SpriteFlags::RZ_ZOOMED ||
       mode == SpriteFlags::RZ_HQZOOMED) {
@@ -470,7 +459,7 @@ void Sprite::FrameOrigin(int32_t* fx, int32_t* fy) const {
 
 bool Sprite::HitTestPixel(int32_t px, int32_t py, int32_t offX, int32_t offY) const {
   if (!HitTestBox(px, py, offX, offY)) return false;
-  if ((flags & kResizeMask) != SpriteFlags::RZ_NONE) return true;
+  if ((flags & SpriteFlags::RZ_MASK) != SpriteFlags::RZ_NONE) return true;
   const Bitmap* b = GetBitmap();
   if (b == nullptr) return false;
   int32_t fx, fy;
@@ -501,7 +490,7 @@ void Sprite::DrawOver(Sprite* dst, const Sprite* src) {
     const uint8_t* sap = sb->AlphaRow(sRow0 + r);
     for (int32_t c = 0; c < cols; ++c) {
       MixPixel(dp + c, dap != nullptr ? dap + c : nullptr, sp[c],
-               sap != nullptr ? sap[c] : kMaxAlpha);
+               sap != nullptr ? sap[c] : kOpaqueAlpha);
     }
   }
 }

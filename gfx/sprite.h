@@ -18,6 +18,8 @@ class SpriteDef;
 
 // Given as a coordinate, keeps the current value.
 constexpr int32_t kKeepCoord = 87654321;
+// The zoom of a sprite drawn at its own size (100 %).
+constexpr int32_t kUnzoomed = 1024;
 
 // SetPosAligned modes: the low nibble aligns x, the high nibble y, within
 // the layer.
@@ -62,6 +64,8 @@ class Sprite : public HeapObject {
   // kKeepCoord keeps a coordinate; returns kKeepCoord when nothing changed,
   // else 0. A new depth re-sorts the sprite in its layer (after equal ones).
   int32_t SetPos(int32_t x, int32_t y, int32_t z);
+  // Invalidates first, even when the position stays, then SetPos with the
+  // coordinates aligned within the layer (AlignMode).
   void SetPosAligned(uint32_t mode, int32_t x, int32_t y);
   // -1 picks a random frame; frames outside the definition are ignored.
   void SetFrame(int32_t n);
@@ -106,7 +110,7 @@ class Sprite : public HeapObject {
   int32_t alpha = 32;
   int32_t frame = 0;
   int32_t rotation = 0;
-  int32_t zoom = 1024;
+  int32_t zoom = kUnzoomed;
   uint32_t frameOffset = 0;  // first pixel of the frame: frame x frame height x width
   uint8_t dirty = 0;
   int16_t animCur = -1;

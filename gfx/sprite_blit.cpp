@@ -45,7 +45,7 @@ bool DarkUnder(const DrawTarget* t, const BlitArea& a) {
 // BLT_DYNAMIC lightens over a dark area and darkens over a bright one.
 uint32_t ModeForThisDraw(uint32_t mode, uint32_t layerAlpha, const DrawTarget* t,
                          const BlitArea& area) {
-  if ((mode & ALPHA_LAYER) && layerAlpha == kMaxWeight) mode &= ~ALPHA_LAYER;
+  if ((mode & ALPHA_LAYER) && layerAlpha == uint32_t(kOpaqueAlpha)) mode &= ~ALPHA_LAYER;
   if (!(mode & BLT_DYNAMIC)) return mode;
   mode &= ~BLT_DYNAMIC;
   // No need to look at the target when neither choice would be drawn.
@@ -86,7 +86,6 @@ void SpriteBlit(Layer*, const DrawTarget* target, Sprite* sprite, const BlitClip
                  [&](const uint16_t* s, const uint8_t* a, int32_t rows) {
                    for (int32_t i = 0; i < rows; ++i, s += width, row += target->yStep) {
                      const uint8_t* p = pixelAlpha ? a + intptr_t(i) * width : nullptr;
-                     if (pixelAlpha) AssertWeights(p, n);
                      blendRow(reinterpret_cast<uint16_t*>(row), s, p, n, layerAlpha);
                    }
                  });

@@ -102,7 +102,6 @@ class FrameRows {
     for (int32_t r = 0; r < src.h; ++r) {
       pixels_[r] = src.Row(r);
       alpha_[r] = withAlpha ? src.AlphaRow(r) : nullptr;
-      if (withAlpha) AssertWeights(alpha_[r], src.w);
     }
   }
   FrameRows(const FrameRows&) = delete;

@@ -10,7 +10,6 @@
 using namespace SpriteFlags;
 
 namespace {
-constexpr int32_t kUnzoomed = 1024;
 constexpr int32_t kFracBits = 10;  // positions are in 1/1024 of a source pixel
 constexpr uint32_t kStepNumerator = 1048576;
 
@@ -67,7 +66,6 @@ void DrawNearest(const DrawTarget* target, const Zoomed& z, uint32_t mode) {
     }
     lastRow = r;
     const uint8_t* a = pixelAlpha ? z.src.AlphaRow(r) : nullptr;
-    if (pixelAlpha) AssertWeights(a, z.src.w);
     sampledRow(d, z.src.Row(r), a, n, z.layerAlpha, z.firstCol, z.step);
   }
 }
@@ -92,6 +90,10 @@ uint16_t BoxColour(const Box& b) {
   return AverageColour(b);
 }
 
+uint32_t Weighed(uint8_t pixelAlpha, uint32_t l) {
+  return CombinedAlpha(ClampWeight(pixelAlpha), l);
+}
+
 template <bool kWeighted>
 void DrawSmooth(const DrawTarget* target, const Zoomed& z) {
   const uint32_t lastCol = uint32_t(z.src.w - 1), l = z.layerAlpha;
@@ -105,10 +107,6 @@ void DrawSmooth(const DrawTarget* target, const Zoomed& z) {
     const uint16_t* below = z.src.Row(rb);
     const uint8_t* topA = kWeighted ? z.src.AlphaRow(r) : nullptr;
     const uint8_t* belowA = kWeighted ? z.src.AlphaRow(rb) : nullptr;
-    if (kWeighted) {
-      AssertWeights(topA, z.src.w);
-      AssertWeights(belowA, z.src.w);
-    }
     uint16_t* d = TargetRow(target, y);
     uint64_t pos = z.firstCol;
     for (int32_t x = z.area.left; x < z.area.right; ++x, pos += z.step) {
@@ -122,8 +120,8 @@ void DrawSmooth(const DrawTarget* target, const Zoomed& z) {
         d[x] = colour;
         continue;
       }
-      const uint32_t sum = CombinedAlpha(topA[cl], l) + CombinedAlpha(topA[cr], l) +
-                           CombinedAlpha(belowA[cl], l) + CombinedAlpha(belowA[cr], l);
+      const uint32_t sum = Weighed(topA[cl], l) + Weighed(topA[cr], l) + Weighed(belowA[cl], l) +
+                           Weighed(belowA[cr], l);
       d[x] = Blend(d[x], colour, (sum + 2) >> 2);
     }
   }

@@ -5,12 +5,11 @@
 #include "gfx/sprite_blit.h"
 #include "gfx/sprite_blit_rotated.h"
 #include "gfx/sprite_blit_scaled.h"
+#include "gfx/sprite.h"
 #include "gfx/sprite_flags.h"
 
 namespace {
-constexpr uint32_t kResizeMask = 0xF00;
 constexpr uint32_t kAnchorMask = 0xF000000;
-constexpr int32_t kUnzoomed = 1024;
 
 struct Route {
   uint32_t resize;
@@ -37,7 +36,7 @@ constexpr Route kOffscreenRoutes[] = {
 template <size_t N>
 const Route* FindRoute(const Route (&routes)[N], uint32_t flags) {
   for (const Route& route : routes) {
-    if (route.resize == (flags & kResizeMask)) return &route;
+    if (route.resize == (flags & SpriteFlags::RZ_MASK)) return &route;
   }
   return nullptr;
 }

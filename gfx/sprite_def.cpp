@@ -56,10 +56,15 @@ SpriteDef* SpriteDef::Clone() const {
   return copy;
 }
 
+int32_t SpriteDef::StripeHeight() const {
+  if (bitmap == nullptr || frameHeight <= 0 || frameHeight > bitmap->height) return 0;
+  return frameHeight;
+}
+
 int SpriteDef::FrameCount() const {
-  if (bitmap == nullptr || frameHeight <= 0) return 1;
-  const int n = bitmap->height / frameHeight;
-  return n < 1 ? 1 : n;
+  if (bitmap == nullptr) return 0;
+  const int32_t stripe = StripeHeight();
+  return stripe == 0 ? 1 : bitmap->height / stripe;
 }
 
 namespace {
@@ -101,9 +106,9 @@ SpriteDef* SpriteDef::Load(BitmapCache* bitmapCache, const char* text, uint32_t 
   }
   def->bitmap = bitmapCache->Get(bmpName, loadFlags, true);  // missing: fatal
   if (!def->bitmap->HasAlpha()) def->defFlags &= ~SpriteFlags::ALPHA_PIXEL;
-  // Frames always fit the bitmap, so frame counts are never 0.
-  const int32_t height = def->bitmap->height;
-  def->frameHeight = (stripes >= 1 && stripes <= height) ? stripes : height;
+  // Stripes 0, or a height the bitmap cannot hold, shows the whole bitmap
+  // as one image, so frame counts are never 0.
+  def->frameHeight = (stripes >= 1 && stripes <= def->bitmap->height) ? stripes : 0;
   for (int n = 0; ini.FindKey(nullptr, n, "Animation") != nullptr; ++n) ReadAnimation(ini, n, def);
   return def;
 }

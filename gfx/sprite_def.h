@@ -46,7 +46,11 @@ class SpriteDef : public HeapObject {
   int AnimationCount() const { return animationCount_; }
   const SpriteAnimation& AnimationAt(int i) const { return animations_[i]; }
 
-  // Frames stacked in the bitmap: height / frameHeight, 1 for frameHeight 0.
+  // The height of one frame when frameHeight cuts the bitmap into frames
+  // (1 .. bitmap height), else 0: the whole bitmap is one image.
+  int32_t StripeHeight() const;
+  // Frames stacked in the bitmap: bitmap height / StripeHeight, 1 for a
+  // single image, 0 without a bitmap.
   int FrameCount() const;
   BitmapCache* bitmapCache() const { return bitmapCache_; }
 

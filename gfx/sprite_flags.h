@@ -42,6 +42,7 @@ constexpr uint32_t GRAB_TOPLEFT = 0;
 constexpr uint32_t GRAB_CENTER = 0xC000000;
 constexpr uint32_t INVISIBLE = 0x80000000u;
 constexpr uint32_t BLEND_MASK = 0xFFF0F7;
+constexpr uint32_t RZ_MASK = 0xF00;  // the resize field: how the blitter scales
 }  // namespace SpriteFlags
 
 // The 36 names as the text parser's symbol table (ended by a null name).

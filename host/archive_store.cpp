@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/vfs_abi.h"
+#include "host/program_name.h"
+#include "host/regular_file.h"
 
 namespace host {
 
@@ -17,27 +17,31 @@ constexpr uint32_t kDataId = 2;
 const uint8_t kEmptyZip[22] = {'P', 'K', 5, 6};
 const char kModuleStandIn[] = "Varnolt module image (launcher stand-in)\n";
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 std::vector<uint8_t> LoadArchive(const std::string& path, const uint8_t* fallback, size_t n,
                                  const char* what) {
   std::vector<uint8_t> bytes;
+  std::string problem;
   if (!path.empty()) {
-    if (!ReadWholeFile(path, &bytes)) {
-      fprintf(stderr, "varnolt: cannot read %s %s; using an empty one\n", what, path.c_str());
-    } else if (bytes.size() > kArchiveMaxBytes) {
-      fprintf(stderr, "varnolt: %s %s is larger than %u bytes; using an empty one\n", what,
-              path.c_str(), kArchiveMaxBytes);
-    } else {
-      return bytes;
-    }
+    if (ReadRegularFile(path, kArchiveMaxBytes, &bytes, &problem)) return bytes;
+    fprintf(stderr, "%s: %s %s %s; using an empty one\n", ProgramName(), what, path.c_str(),
+            problem.c_str());
   }
   return std::vector<uint8_t>(fallback, fallback + n);
+}
+
+// Why the module will find nothing in an archive, or "": the end record
+// (found as the module finds it, from the end back over at most a comment's
+// length) is missing, or it counts no member.
+std::string ZipProblem(const std::vector<uint8_t>& z) {
+  constexpr size_t kEndBytes = 22, kMaxComment = 65535;
+  if (z.size() < kEndBytes) return "its end record is not found";
+  const size_t lowest = z.size() > kEndBytes + kMaxComment ? z.size() - kEndBytes - kMaxComment : 0;
+  for (size_t at = z.size() - kEndBytes + 1; at-- > lowest;) {
+    const uint8_t* p = z.data() + at;
+    if (LoadLE32(p) != 0x06054B50u || at + kEndBytes + LoadLE16(p + 20) > z.size()) continue;
+    return LoadLE16(p + 10) == 0 ? "it holds no members" : "";
+  }
+  return "its end record is not found";
 }
 
 // Chunk handles name the archive and the page; 0 is never one.
@@ -53,6 +57,12 @@ ArchiveStore::ArchiveStore(Arena& arena, uint8_t* globals, const std::string& da
   data_.id = kDataId;
   data_.base = uint32_t(module_.bytes.size());
   data_.bytes = LoadArchive(dataPath, kEmptyZip, sizeof kEmptyZip, "data archive");
+  // Said once, before the module's own complaint about the first file it misses.
+  const std::string problem = dataPath.empty() ? "" : ZipProblem(data_.bytes);
+  if (!problem.empty()) {
+    fprintf(stderr, "%s: data archive %s is not readable: %s\n", ProgramName(),
+            dataPath.c_str(), problem.c_str());
+  }
   answer_ = arena_.Alloc(kArchivePageBytes);
   Describe(module_, globals + eg::kArchiveExe, paging);
   Describe(data_, globals + eg::kArchiveData, paging);

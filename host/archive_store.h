@@ -24,8 +24,10 @@ enum class ArchivePaging {
 class ArchiveStore {
  public:
   // Empty paths give an empty archive and the stand-in image. A file that
-  // cannot be read, or has more than 220 pages, is reported on stderr and
-  // replaced the same way.
+  // is not a regular file, cannot be read, or has more than 220 pages is
+  // reported on stderr and replaced the same way. A data archive whose end
+  // record is missing, or that holds no member, is reported on stderr too
+  // (and kept: the module then finds nothing in it).
   ArchiveStore(Arena& arena, uint8_t* globals, const std::string& dataPath,
                const std::string& modulePath, ArchivePaging paging);
 

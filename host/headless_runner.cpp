@@ -9,6 +9,7 @@
 #include "host/display_layout.h"
 #include "host/launcher_flags.h"
 #include "host/png_writer.h"
+#include "host/program_name.h"
 
 namespace host {
 
@@ -57,7 +58,7 @@ void HeadlessRunner::Send(uint32_t command, uint32_t word1, uint32_t word2) {
   ++result_.requests[word0];
   if (word0 == kRequestQuit) result_.quitRequested = true;
   if (!options_.quiet && word0 != kRequestFileClosed) {
-    printf("varnolt-run: frame %u: request 0x%X\n", result_.framesRun, word0);
+    printf("%s: frame %u: request 0x%X\n", ProgramName(), result_.framesRun, word0);
   }
 }
 
@@ -74,12 +75,12 @@ void HeadlessRunner::RunFrame(uint32_t frame, size_t* nextEvent) {
   }
 }
 
-void HeadlessRunner::WriteShot(const std::string& path, const std::vector<uint16_t>& pixels,
+bool HeadlessRunner::WriteShot(const std::string& path, const std::vector<uint16_t>& pixels,
                                uint32_t width, uint32_t height) {
-  if (!WritePng565(path, pixels.data(), width, height, width)) {
-    fprintf(stderr, "varnolt-run: cannot write %s\n", path.c_str());
-    result_.exitCode = 1;
-  }
+  if (WritePng565(path, pixels.data(), width, height, width)) return true;
+  fprintf(stderr, "%s: cannot write %s\n", ProgramName(), path.c_str());
+  result_.exitCode = 1;
+  return false;
 }
 
 void HeadlessRunner::ShotIfChanged() {
@@ -87,15 +88,17 @@ void HeadlessRunner::ShotIfChanged() {
   if (shotTaken_ && shot.pixels == lastShot_) return;
   shotTaken_ = true;
   char name[48];
-  snprintf(name, sizeof name, "/%04u-%s.png", ++result_.changesWritten, CommandName(command_));
-  WriteShot(options_.changesDir + name, shot.pixels, shot.width, shot.height);
+  snprintf(name, sizeof name, "/%04u-%s.png", ++changeShots_, CommandName(command_));
+  if (WriteShot(options_.changesDir + name, shot.pixels, shot.width, shot.height)) {
+    ++result_.changesWritten;
+  }
   lastShot_ = std::move(shot.pixels);
 }
 
 void HeadlessRunner::Screenshots(uint32_t frame) {
   std::vector<std::string> paths;
-  auto it = options_.screenshots.find(frame);
-  if (it != options_.screenshots.end()) paths.push_back(it->second);
+  const auto [first, last] = options_.screenshots.equal_range(frame);
+  for (auto it = first; it != last; ++it) paths.push_back(it->second);
   if (options_.screenshotEvery != 0 && frame % options_.screenshotEvery == 0) {
     char name[32];
     snprintf(name, sizeof name, "/frame%05u.png", frame);
@@ -125,11 +128,11 @@ RunResult HeadlessRunner::Run() {
   }
   Send(kCmdShutdown);
   if (!options_.quiet) {
-    printf("varnolt-run: %u frames", result_.framesRun);
+    printf("%s: %u frames", ProgramName(), result_.framesRun);
     for (const auto& [request, count] : result_.requests) printf(", request 0x%X x%u", request, count);
     printf("\n");
     if (!options_.changesDir.empty()) {
-      printf("varnolt-run: %u pictures in %s\n", result_.changesWritten,
+      printf("%s: %u pictures in %s\n", ProgramName(), result_.changesWritten,
              options_.changesDir.c_str());
     }
   }
@@ -159,9 +162,9 @@ std::string TakeNumber(const char* value, uint32_t* out, const char* flag) {
 }
 
 std::string TakeScript(const char* value, RunOptions* o) {
-  ScriptResult script = LoadInputScript(value);
-  o->script = script.events;
-  return script.error;
+  if (value[0] == 0) return "--script needs a file";
+  o->scriptPath = value;
+  return "";
 }
 
 std::string TakeScreenshot(const char* value, RunOptions* o) {
@@ -171,7 +174,7 @@ std::string TakeScreenshot(const char* value, RunOptions* o) {
       !ParseNumber(std::string(value, colon).c_str(), 0, 0x7FFFFFFF, &frame)) {
     return "--screenshot needs FRAME:PATH";
   }
-  o->screenshots[frame] = colon + 1;
+  o->screenshots.emplace(frame, colon + 1);
   return "";
 }
 
@@ -194,6 +197,21 @@ const RunValueFlag kRunValueFlags[] = {
     {"--screenshot-changes", TakeChangesDir},
     {"--screenshot", TakeScreenshot},
 };
+
+// A picture asked for at a frame the run never shows would be dropped
+// without a word; the first such request is refused.
+std::string UnreachedScreenshot(const RunOptions& o) {
+  for (const auto& [frame, path] : o.screenshots) {
+    if (frame < o.frames) continue;
+    const std::string at = std::to_string(frame);
+    const std::string frames = o.frames == 0
+                                   ? "the run has no frames"
+                                   : "the run has frames 0 to " + std::to_string(o.frames - 1);
+    return "--screenshot " + at + ":" + path + ": frame " + at + " is never reached (" + frames +
+           ")";
+  }
+  return "";
+}
 
 // One argument of varnolt-run's own; *i is left on the last one used.
 std::string ParseRunFlag(int argc, char** argv, int* i, RunOptions* o, bool* help) {
@@ -232,12 +250,22 @@ std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help
     error = ParseRunFlag(argc, argv, &i, options, help);
     if (!error.empty()) return error;
   }
-  std::string error;
+  std::string error = UnreachedScreenshot(*options);
+  if (!error.empty()) return error;
   if (!FinishLauncherFlags(&flags, &error)) return error;
   // Runs are repeatable: the pool stays in memory unless a directory is named.
   if (!flags.saveDirGiven) flags.options.saveDir.clear();
   options->launcher = flags.options;
   return "";
+}
+
+std::string LoadRunFiles(RunOptions* options) {
+  const std::string data = DataFileProblem(options->launcher);
+  if (!data.empty()) return data;
+  if (options->scriptPath.empty()) return "";
+  ScriptResult script = LoadInputScript(options->scriptPath);
+  options->script = std::move(script.events);
+  return script.error;
 }
 
 }  // namespace host

@@ -24,7 +24,7 @@ struct RunOptions {
   uint32_t startMs = 1000;
   uint32_t stepMs = 0;    // clock advance after each frame step
   uint32_t frameMs = 40;  // clock advance before each frame
-  std::map<uint32_t, std::string> screenshots;  // frame -> PNG path
+  std::multimap<uint32_t, std::string> screenshots;  // frame -> PNG paths
   uint32_t screenshotEvery = 0;
   std::string screenshotDir;
   // A PNG into this directory whenever the frame buffer has changed, looked
@@ -34,12 +34,13 @@ struct RunOptions {
   std::string changesDir;
   bool quiet = false;
   bool selfCheck = false;
+  std::string scriptPath;  // --script, read by LoadRunFiles into `script`
 };
 
 struct RunResult {
   int exitCode = 0;
   uint32_t framesRun = 0;
-  uint32_t changesWritten = 0;  // PNGs written into changesDir
+  uint32_t changesWritten = 0;  // PNGs written into changesDir (not those that failed)
   bool quitRequested = false;
   std::map<uint32_t, uint32_t> requests;  // request -> times seen
 };
@@ -57,7 +58,8 @@ class HeadlessRunner {
   void Send(uint32_t command, uint32_t word1 = 0, uint32_t word2 = 0);
   void RunFrame(uint32_t frame, size_t* nextEvent);
   void Screenshots(uint32_t frame);
-  void WriteShot(const std::string& path, const std::vector<uint16_t>& pixels, uint32_t width,
+  // False (and exit code 1 for the run) when the PNG could not be written.
+  bool WriteShot(const std::string& path, const std::vector<uint16_t>& pixels, uint32_t width,
                  uint32_t height);
   // The changesDir shot: the first look always writes, later ones on change.
   void ShotIfChanged();
@@ -70,11 +72,18 @@ class HeadlessRunner {
   uint32_t command_ = 0;              // the command being sent
   std::vector<uint16_t> lastShot_;    // the picture at the last change shot
   bool shotTaken_ = false;
+  uint32_t changeShots_ = 0;          // change shots tried, for their names
 };
 
 // Parses varnolt-run's command line into options; returns an error message,
-// empty when the line was good. Sets *help when --help was given.
+// empty when the line was good. Sets *help when --help was given. A
+// --screenshot of a frame the run never reaches is an error. The files the
+// line names are not read here (LoadRunFiles).
 std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help);
+// Checks the data archive and reads the input script the line named, before
+// the module starts; returns an error naming the file and why, empty when
+// both can be used.
+std::string LoadRunFiles(RunOptions* options);
 extern const char kRunUsage[];
 
 }  // namespace host

@@ -1,9 +1,9 @@
 #include "host/input_script.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "engine/launcher_abi.h"
+#include "host/regular_file.h"
 
 namespace host {
 
@@ -90,11 +90,12 @@ ScriptResult ParseInputScript(const std::string& text, const std::string& name) 
 }
 
 ScriptResult LoadInputScript(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return ScriptResult{{}, path + ": cannot open the input script"};
-  std::stringstream all;
-  all << in.rdbuf();
-  return ParseInputScript(all.str(), path);
+  std::vector<uint8_t> bytes;
+  std::string problem;
+  if (!ReadRegularFile(path, kMaxScriptBytes, &bytes, &problem)) {
+    return ScriptResult{{}, "input script " + path + " " + problem};
+  }
+  return ParseInputScript(std::string(bytes.begin(), bytes.end()), path);
 }
 
 }  // namespace host

@@ -29,7 +29,12 @@ struct ScriptResult {
   std::string error;  // "name:line: what was expected", empty when parsed
 };
 
+// Far more events than any run needs; a larger file is refused unread.
+constexpr uint64_t kMaxScriptBytes = 16u << 20;
+
 ScriptResult ParseInputScript(const std::string& text, const std::string& name);
+// A script that is not a regular file of at most kMaxScriptBytes gives the
+// error "input script PATH <why>".
 ScriptResult LoadInputScript(const std::string& path);
 
 }  // namespace host

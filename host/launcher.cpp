@@ -5,13 +5,14 @@
 #include <cstring>
 
 #include "engine/host_addr.h"
+#include "host/program_name.h"
 
 namespace host {
 
 namespace {
 void DefaultHalt(int code, const char* line1, const char* line2) {
-  fprintf(stderr, "varnolt: critical error #%d\n  %s\n  %s\n", code, line1 ? line1 : "",
-          line2 ? line2 : "");
+  fprintf(stderr, "%s: critical error #%d\n  %s\n  %s\n", ProgramName(), code,
+          line1 ? line1 : "", line2 ? line2 : "");
   fflush(stderr);
   _Exit(3);
 }

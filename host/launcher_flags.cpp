@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/vfs_abi.h"
 #include "host/display_layout.h"
+#include "host/regular_file.h"
 
 namespace host {
 
@@ -163,18 +165,30 @@ std::string DefaultSaveDir() {
   return "varnolt-data";
 }
 
-const char* LauncherFlagsHelp() {
-  return "  --display LETTER   display mode: P 320x320 (default), H 320x320 on a\n"
-         "                     larger screen, L 480x320, Q 320x480, 6 160x160,\n"
-         "                     S 320x320 square\n"
-         "  --screen WxH       the handheld screen (default: P, S 320x320; H, L\n"
-         "                     480x320; Q 320x480; 6 160x160). L also takes 320x480\n"
-         "                     and H a 480-high screen, held sideways\n"
-         "  --rotated          on a screen held sideways (L or H), turn the picture\n"
-         "                     the other way\n"
-         "  --heap MB          engine heap in megabytes (default 16)\n"
-         "  --save-dir DIR     where saved games are kept (default\n"
-         "                     $XDG_DATA_HOME/varnolt or ~/.local/share/varnolt)\n"
+std::string DataFileProblem(const LauncherOptions& options) {
+  if (options.dataPath.empty()) return "";
+  const std::string problem = RegularFileProblem(options.dataPath, kArchiveMaxBytes);
+  return problem.empty() ? "" : "data archive " + options.dataPath + " " + problem;
+}
+
+std::string LauncherFlagsHelp(SaveDirDefault saveDir) {
+  const char* saveDirLines =
+      saveDir == SaveDirDefault::kMemory
+          ? "  --save-dir DIR     where saved games are kept (default: none; the file\n"
+            "                     pool stays in memory, so runs repeat exactly)\n"
+          : "  --save-dir DIR     where saved games are kept (default\n"
+            "                     $XDG_DATA_HOME/varnolt or ~/.local/share/varnolt)\n";
+  return std::string(
+             "  --display LETTER   display mode: P 320x320 (default), H 320x320 on a\n"
+             "                     larger screen, L 480x320, Q 320x480, 6 160x160,\n"
+             "                     S 320x320 square\n"
+             "  --screen WxH       the handheld screen (default: P, S 320x320; H, L\n"
+             "                     480x320; Q 320x480; 6 160x160). L also takes 320x480\n"
+             "                     and H a 480-high screen, held sideways\n"
+             "  --rotated          on a screen held sideways (L or H), turn the picture\n"
+             "                     the other way\n"
+             "  --heap MB          engine heap in megabytes (default 16)\n") +
+         saveDirLines +
          "  --data FILE        the game data archive (default: the build's data.zip)\n";
 }
 

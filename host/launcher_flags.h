@@ -35,8 +35,16 @@ std::string DefaultDataPath();
 // $XDG_DATA_HOME/varnolt, else $HOME/.local/share/varnolt, else ./varnolt-data.
 std::string DefaultSaveDir();
 
+// "" when the options' data archive (if any) is a regular file within the
+// 7,208,960-byte limit that can be read; else "data archive PATH <why>".
+// Both launchers ask before the module starts.
+std::string DataFileProblem(const LauncherOptions& options);
+
+// Where saved games go when --save-dir is not given.
+enum class SaveDirDefault { kXdg, kMemory };
+
 // The lines --help prints for the shared flags.
-const char* LauncherFlagsHelp();
+std::string LauncherFlagsHelp(SaveDirDefault saveDir = SaveDirDefault::kXdg);
 
 // Reads the value of "--name value" or "--name=value" at argv[*i]; null
 // when argv[*i] is not that flag. `missing` is set when the value is absent.

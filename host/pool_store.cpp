@@ -10,10 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/vfs_abi.h"
+#include "host/program_name.h"
+#include "host/regular_file.h"
 
 namespace host {
 
@@ -45,13 +45,6 @@ struct DiskFile {
   std::vector<uint8_t> bytes;
 };
 
-bool ReadPoolFile(const fs::path& path, std::vector<uint8_t>* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 // Regular files with safe names and pool-sized contents, sorted by name.
 std::vector<DiskFile> ListPoolFiles(const std::string& dir) {
   std::vector<DiskFile> files;
@@ -62,9 +55,10 @@ std::vector<DiskFile> ListPoolFiles(const std::string& dir) {
       continue;
     }
     DiskFile file{name, {}};
-    if (!ReadPoolFile(item.path(), &file.bytes) || file.bytes.size() > kPoolFileMaxBytes) {
-      fprintf(stderr, "varnolt: pool file %s skipped (unreadable or over %u bytes)\n",
-              item.path().c_str(), kPoolFileMaxBytes);
+    std::string problem;
+    if (!ReadRegularFile(item.path().string(), kPoolFileMaxBytes, &file.bytes, &problem)) {
+      fprintf(stderr, "%s: pool file %s %s; skipped\n", ProgramName(), item.path().c_str(),
+              problem.c_str());
       continue;
     }
     files.push_back(std::move(file));
@@ -96,8 +90,8 @@ void PoolStore::LoadOnce() {
 void PoolStore::LoadDirectory() {
   std::vector<DiskFile> files = ListPoolFiles(saveDir_);
   if (files.size() > eg::kPoolEntries) {
-    fprintf(stderr, "varnolt: %zu pool files in %s; the first %u are used\n", files.size(),
-            saveDir_.c_str(), eg::kPoolEntries);
+    fprintf(stderr, "%s: %zu pool files in %s; the first %u are used\n", ProgramName(),
+            files.size(), saveDir_.c_str(), eg::kPoolEntries);
     files.resize(eg::kPoolEntries);
   }
   for (uint32_t i = 0; i < files.size(); ++i) {
@@ -154,7 +148,8 @@ void PoolStore::Sync() {
 void PoolStore::Persist(const std::string& name, const std::vector<uint8_t>& content) {
   if (saveDir_.empty()) return;
   if (!IsSafePoolFileName(name)) {
-    fprintf(stderr, "varnolt: pool file name \"%s\" is not stored on disk\n", name.c_str());
+    fprintf(stderr, "%s: pool file name \"%s\" is not stored on disk\n", ProgramName(),
+            name.c_str());
     return;
   }
   std::error_code error;
@@ -165,7 +160,8 @@ void PoolStore::Persist(const std::string& name, const std::vector<uint8_t>& con
   const bool ok = fd >= 0 && WriteAll(fd, content) && fsync(fd) == 0;
   if (fd >= 0) close(fd);
   if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
-    fprintf(stderr, "varnolt: cannot store pool file %s: %s\n", path.c_str(), strerror(errno));
+    fprintf(stderr, "%s: cannot store pool file %s: %s\n", ProgramName(), path.c_str(),
+            strerror(errno));
     unlink(temp.c_str());
     return;
   }

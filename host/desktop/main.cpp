@@ -4,6 +4,7 @@
 
 #include "host/desktop/desktop_app.h"
 #include "host/desktop/desktop_flags.h"
+#include "host/launcher_flags.h"
 
 int main(int argc, char** argv) {
   desktop::DesktopOptions options;
@@ -15,6 +16,11 @@ int main(int argc, char** argv) {
   if (options.help) {
     fputs(desktop::DesktopHelp().c_str(), stdout);
     return 0;
+  }
+  const std::string fileError = host::DataFileProblem(options.launcher.options);
+  if (!fileError.empty()) {
+    fprintf(stderr, "varnolt: %s\n", fileError.c_str());
+    return 2;
   }
   desktop::DesktopApp app(options);
   return app.Run();

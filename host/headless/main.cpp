@@ -4,11 +4,12 @@
 
 #include "host/headless_runner.h"
 #include "host/launcher_flags.h"
+#include "host/program_name.h"
 
 namespace {
 
 int Fail(const char* what) {
-  fprintf(stderr, "varnolt-run: self-check failed: %s\n", what);
+  fprintf(stderr, "%s: self-check failed: %s\n", host::ProgramName(), what);
   return 1;
 }
 
@@ -25,7 +26,7 @@ int SelfCheck(const host::RunOptions& options) {
   }
   launcher.Send(kCmdInit);
   launcher.Send(kCmdShutdown);
-  printf("varnolt-run: self-check passed (query, init, shutdown)\n");
+  printf("%s: self-check passed (query, init, shutdown)\n", host::ProgramName());
   return 0;
 }
 
@@ -36,12 +37,17 @@ int main(int argc, char** argv) {
   bool help = false;
   const std::string error = host::ParseRunFlags(argc, argv, &options, &help);
   if (!error.empty()) {
-    fprintf(stderr, "varnolt-run: %s (see --help)\n", error.c_str());
+    fprintf(stderr, "%s: %s (see --help)\n", host::ProgramName(), error.c_str());
     return 2;
   }
   if (help) {
-    printf("%s%s", host::kRunUsage, host::LauncherFlagsHelp());
+    printf("%s%s", host::kRunUsage, host::LauncherFlagsHelp(host::SaveDirDefault::kMemory).c_str());
     return 0;
+  }
+  const std::string fileError = host::LoadRunFiles(&options);
+  if (!fileError.empty()) {
+    fprintf(stderr, "%s: %s\n", host::ProgramName(), fileError.c_str());
+    return 2;
   }
   if (options.selfCheck) return SelfCheck(options);
   return host::HeadlessRunner(options).Run().exitCode;

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "tests/data/data_archive.h"
-#include "tests/data/run_command.h"
+#include "tests/support/run_command.h"
 
 namespace {
 

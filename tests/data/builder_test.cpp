@@ -9,8 +9,8 @@
 #include <string>
 
 #include "tests/data/bmp_check.h"
-#include "tests/data/run_command.h"
 #include "tests/data/scratch_data.h"
+#include "tests/support/run_command.h"
 #include "tools/data_builder/archive_rules.h"
 #include "tools/data_builder/bmp_encode.h"
 #include "tools/data_builder/build_error.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "tests/data/run_command.h"
+#include "tests/support/run_command.h"
 #include "tools/data_builder/build_error.h"
 #include "tools/data_builder/content_tree.h"
 

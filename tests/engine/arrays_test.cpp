@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/ordered_array.h"
@@ -136,6 +137,57 @@ TEST_F(ArraysTest, RemoveAtDeletesOnlyWhenOwning) {
   keyed.InsertSorted(&kept, 3);
   keyed.Clear();
   EXPECT_EQ(log, std::vector<int>{1});
+}
+
+TEST_F(ArraysTest, ListRemovalsTakeTheFirstMatchAndDeleteOnlyByIndexWhenOwning) {
+  // Entries are indices into four items; -1 is a null entry.
+  enum Op { kRemove, kRemoveB, kRemoveAtDelete };
+  struct Case {
+    const char* what;
+    std::vector<int> entries;
+    bool owns;
+    Op op;
+    int arg;  // the item (kRemove, kRemoveB) or the index (kRemoveAtDelete)
+    int result;
+    std::vector<int> left, deleted;
+  };
+  const Case cases[] = {
+      {"first of duplicates", {0, 1, 0, 2}, false, kRemove, 0, 1, {1, 0, 2}, {}},
+      {"B: first of duplicates", {2, 0, 2}, false, kRemoveB, 2, 1, {0, 2}, {}},
+      {"absent", {0, 1}, false, kRemove, 3, 0, {0, 1}, {}},
+      {"empty", {}, false, kRemoveB, 1, 0, {}, {}},
+      {"owning, by pointer: kept alive", {0, 1, 2}, true, kRemove, 1, 1, {0, 2}, {}},
+      {"null entry by pointer", {0, -1, 1}, false, kRemove, -1, 1, {0, 1}, {}},
+      {"by index, owning", {0, 1, 2}, true, kRemoveAtDelete, 1, -1, {0, 2}, {1}},
+      {"by index, not owning", {0, 1, 2}, false, kRemoveAtDelete, 0, -1, {1, 2}, {}},
+      {"null by index, owning", {0, -1}, true, kRemoveAtDelete, 1, -1, {0}, {}},
+      {"index past the end", {0}, true, kRemoveAtDelete, 1, -1, {0}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<int> log;
+    Tracked* items[4];
+    for (int i = 0; i < 4; ++i) items[i] = new Tracked(&log, i);
+    auto item = [&](int i) { return i < 0 ? nullptr : items[i]; };
+    {
+      PtrList<Tracked> list(c.owns);
+      for (int e : c.entries) list.Add(item(e));
+      int result = -1;
+      if (c.op == kRemove) result = list.Remove(item(c.arg));
+      if (c.op == kRemoveB) result = list.RemoveB(item(c.arg));
+      if (c.op == kRemoveAtDelete) list.RemoveAtDelete(c.arg);
+      EXPECT_EQ(result, c.result);
+      std::vector<int> left;
+      for (int i = 0; i < list.Count(); ++i) left.push_back(list.At(i) ? list.At(i)->id : -1);
+      EXPECT_EQ(left, c.left);
+      EXPECT_EQ(log, c.deleted);
+      list.SetOwns(false);
+    }
+    for (int i = 0; i < 4; ++i) {
+      if (std::find(c.deleted.begin(), c.deleted.end(), i) == c.deleted.end()) delete items[i];
+    }
+  }
+  EXPECT_EQ(HeapVerify(), 0);
 }
 
 TEST_F(ArraysTest, KeyedArrayOrdersByKeyAndOwnsItsItems) {

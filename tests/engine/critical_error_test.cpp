@@ -82,6 +82,13 @@ TEST_F(CriticalErrorTest, ScreenFillsPanelAndRuleAndWritesEveryLine) {
   EXPECT_TRUE(ShowsText(4, 100, std::string(SupportContact()) + " . Press reset!"));
 }
 
+TEST_F(CriticalErrorTest, TheScreenShowsTheAddressTheBuildWasConfiguredWith) {
+  ASSERT_TRUE(ENDS_IN_CRITICAL_ERROR(CriticalError(1, "x", nullptr)));
+  EXPECT_STREQ(SupportContact(), VARNOLT_CONFIGURED_SUPPORT_CONTACT);
+  EXPECT_TRUE(
+      ShowsText(4, 100, std::string(VARNOLT_CONFIGURED_SUPPORT_CONTACT) + " . Press reset!"));
+}
+
 TEST_F(CriticalErrorTest, MissingMessagesLeaveTheirLinesGrey) {
   ASSERT_TRUE(ENDS_IN_CRITICAL_ERROR(CriticalError(9001, nullptr, nullptr)));
   EXPECT_EQ(halt_.code, 9001);

@@ -7,6 +7,9 @@
 
 #include "engine/buf_reader.h"
 #include "engine/record_reader.h"
+#include "engine/rw_pool.h"
+#include "engine/vfs.h"
+#include "engine/vfs_abi.h"
 #include "tests/support/files_fixture.h"
 #include "tests/support/zip_builder.h"
 
@@ -138,6 +141,22 @@ TEST_F(FileSystemTest, SavesGoOnlyToTheNativeSource) {
     const std::string name = "save" + std::to_string(c.source);
     EXPECT_EQ(gFileSystem->SaveFile(name.c_str(), "data", 4, c.source), c.result) << c.source;
     EXPECT_EQ(ReadPool(name), c.result == 0 ? "data" : "<missing>") << c.source;
+  }
+}
+
+TEST_F(FileSystemTest, NamesWithoutAFileAreRefusedAndLeaveNothingBehind) {
+  StartFileSystem(ZipBuilder().Stored("x.txt", "x").Build());
+  const uint32_t before = HeapAllocated();
+  for (const char* name : {"", "/", "\\", "/\\/", "~", "~~"}) {
+    EXPECT_EQ(gFileSystem->SaveFile(name, "data", 4, FileSystem::kNativeSource), 2) << name;
+    EXPECT_EQ(VfsOpen(name, "wb"), nullptr) << name;
+    EXPECT_EQ(VfsOpen(name, "rb"), nullptr) << name;
+    EXPECT_EQ(Load(name).first, 1) << name;
+  }
+  EXPECT_EQ(HeapAllocated(), before);
+  EXPECT_EQ(HeapVerify(), 0);
+  for (uint32_t i = 0; i < RwPool::kEntries; ++i) {
+    EXPECT_FALSE(RwPoolEntry::At(launcher_->Globals(), i).Used()) << i;
   }
 }
 

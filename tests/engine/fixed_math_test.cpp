@@ -105,6 +105,9 @@ TEST(FixedMathTest, ParseFixed) {
       {"0.5-", -32768},            // '-' anywhere negates
       {"1_000", 65536000},         // other characters are skipped
       {"5.", 327680},              // a point without digits divides by 1
+      {"1.-5", -9830},             // divided by 10 ^ (last digit - point): -15 / 100
+      {"_1.-5", -9830}, {"1._25", 8192}, {"2.5_", 163840}, {"1.2.5", 819200},
+      {"1.----------------------5", 0},
       {"", 0}, {"x", 0}, {"-", 0},
       // Beyond the 32-bit rule: exact in 64 bits, decimals past six dropped,
       // results saturated.

@@ -148,6 +148,26 @@ TEST_F(HeapTest, SizesThatWouldWrapAreExhaustionNotSmallBlocks) {
   EXPECT_EQ(HeapAllocated(), 0u);
 }
 
+TEST_F(HeapTest, TheMessageCarriesTheBlockSizeAskedForEvenBeyondAnyBlock) {
+  UseHeap(1 << 20);
+  struct Case { size_t n, m; const char* line1; };
+  const Case cases[] = {
+      {2u << 20, 1, "Not enought memory,r:2097168 RW"},
+      {200u << 20, 1, "Not enought memory,r:209715216 RW"},  // past the largest block
+      {0xFFFFFFF0u, 1, "Not enought memory,r:4294967296 RW"},
+      {1u << 20, 1u << 20, "Not enought memory,r:1099511627792 RW"},
+      {SIZE_MAX - 4, 1, "Not enought memory,r:18446744073709551600 RW"},  // saturated
+      {SIZE_MAX, 3, "Not enought memory,r:18446744073709551600 RW"},
+      // 2^64 would wrap to 0 bytes: asking that much is exhaustion, not a tiny block.
+      {size_t(1) << 33, size_t(1) << 31, "Not enought memory,r:18446744073709551600 RW"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(ENDS_IN_CRITICAL_ERROR(c.m == 1 ? MemAlloc(c.n) : MemCalloc(c.n, c.m)));
+    EXPECT_EQ(halt_.line1, c.line1) << c.n << " x " << c.m;
+    EXPECT_EQ(halt_.line2, "Total: 1048576 Allocd: 0");
+  }
+}
+
 TEST_F(HeapTest, InitReadsLauncherRegionsAndSkipsBadOnes) {
   host::LauncherOptions o = SmallOptions();
   o.arenaBytes = 200u << 20;

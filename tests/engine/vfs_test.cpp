@@ -43,6 +43,30 @@ TEST_F(VfsTest, ArchiveNamesCompareExactlyAndOtherCasesAreNotArchives) {
   EXPECT_EQ(ReadPool("data.zip").size(), 22u);  // the empty archive
 }
 
+TEST_F(VfsTest, AReusedEntryGivesBackWhatItHeld) {
+  const uint32_t before = HeapAllocated();
+  WritePool("a.dat", std::string(1000, 'a'));
+  EXPECT_GT(HeapAllocated(), before);
+  Entry(0).Bytes()[RwPoolEntry::kName] = 0;  // the launcher dropped the file
+  VfsClose(VfsOpen("b.dat", "wb"));
+  EXPECT_STREQ(Entry(0).RawName(), "b.dat");
+  EXPECT_EQ(Entry(0).Buffer(), 0u);
+  EXPECT_EQ(HeapAllocated(), before);
+  EXPECT_EQ(HeapVerify(), 0);
+}
+
+TEST_F(VfsTest, AFreeEntryLeftWithABufferByTheLauncherIsNotFreed) {
+  Entry(3).SetBuffer(0x1234);  // nothing the heap handed out
+  Entry(3).SetCapacity(99);
+  HeapInit();
+  VfsMount();
+  EXPECT_EQ(Entry(3).Buffer(), 0u);
+  for (int i = 0; i < 5; ++i) WritePool("f" + std::to_string(i), "x");
+  EXPECT_STREQ(Entry(3).RawName(), "f3");
+  EXPECT_EQ(ReadPool("f3"), "x");
+  EXPECT_EQ(HeapVerify(), 0);
+}
+
 TEST_F(VfsTest, LongNamesKeepTheirFirst31Characters) {
   const std::string longName(40, 'n');
   WritePool(longName, "long");

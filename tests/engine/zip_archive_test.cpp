@@ -9,6 +9,7 @@
 
 #include "tests/support/files_fixture.h"
 #include "tests/support/zip_builder.h"
+#include "tests/support/zip_damage.h"
 
 namespace {
 
@@ -129,12 +130,11 @@ TEST_F(ZipArchiveTest, LocalExtraFieldsOfOtherLengthsDoNotShiftTheData) {
   EXPECT_EQ(Read("next"), "n");
 }
 
-TEST_F(ZipArchiveTest, AnArchiveWithoutMembersHasNoCurrentMember) {
-  ASSERT_NE(OpenBytes(ZipBuilder().Build()), nullptr);
-  EXPECT_FALSE(zip_->HasCurrent());
-  EXPECT_EQ(zip_->OpenEntry(), kZipBadParam);
-  EXPECT_EQ(zip_->ReadEntry(nullptr, 10), kZipBadParam);
-  EXPECT_EQ(zip_->Locate("anything"), kZipEndOfList);
+TEST_F(ZipArchiveTest, AnArchiveWithoutMembersDoesNotOpen) {
+  const std::vector<uint8_t> lone = ZipBuilder().Build();
+  ASSERT_EQ(lone.size(), 22u);  // the end record alone
+  EXPECT_EQ(OpenBytes(lone), nullptr);
+  EXPECT_EQ(HeapAllocated(), 0u);  // nothing kept, the file closed
 }
 
 TEST_F(ZipArchiveTest, ReadersOfTwoMembersKeepTheirOwnState) {
@@ -158,20 +158,11 @@ TEST_F(ZipArchiveTest, ReadersOfTwoMembersKeepTheirOwnState) {
   delete rb;
 }
 
-// Damage done to a good archive of three members, and whether Open still
-// succeeds; the rest must fail cleanly in Open, OpenEntry or ReadEntry.
-struct Damage {
-  const char* what;
-  std::function<void(std::vector<uint8_t>&, const ZipBuilder&)> apply;
-  bool opens;
-};
-
 class DamagedZipTest : public ZipArchiveTest {
  protected:
   void SetUp() override {
     ZipArchiveTest::SetUp();
-    builder_.Deflated("one.txt", testzip::SampleText(20000)).Stored("two.txt", "second member")
-        .Deflated("three.txt", "third");
+    builder_ = testzip::GoodThreeMembers();
     good_ = builder_.Build();
   }
   ZipBuilder builder_;
@@ -179,44 +170,8 @@ class DamagedZipTest : public ZipArchiveTest {
 };
 
 TEST_F(DamagedZipTest, EveryDamageFailsCleanly) {
-  const uint32_t c0 = builder_.centralOffsets[0];
-  const uint32_t c1 = builder_.centralOffsets[1];
-  const uint32_t end = builder_.endOffset;
-  const Damage damages[] = {
-      {"empty file", [](auto& z, auto&) { z.clear(); }, false},
-      {"only a signature", [](auto& z, auto&) { z.assign({'P', 'K', 5, 6}); }, false},
-      {"cut in half", [](auto& z, auto&) { z.resize(z.size() / 2); }, false},
-      {"end record cut short", [](auto& z, auto&) { z.resize(z.size() - 3); }, false},
-      {"second disk", [end](auto& z, auto&) { Poke16(z, end + 4, 1); }, false},
-      {"entries differ", [end](auto& z, auto&) { Poke16(z, end + 8, 2); }, false},
-      {"more entries than headers",
-       [end](auto& z, auto&) { Poke16(z, end + 8, 9), Poke16(z, end + 10, 9); }, false},
-      {"directory offset wraps", [end](auto& z, auto&) { Poke32(z, end + 16, 0xFFFFFFF0u); },
-       false},
-      {"directory too big", [end](auto& z, auto&) { Poke32(z, end + 12, 0x7FFFFFFFu); }, false},
-      {"central signature", [c1](auto& z, auto&) { z[c1 + 2] = 9; }, false},
-      {"name runs past directory", [c1](auto& z, auto&) { Poke16(z, c1 + 28, 0xFFFF); }, false},
-      {"comment runs past directory", [c1](auto& z, auto&) { Poke16(z, c1 + 32, 2000); }, false},
-      {"compressed size past archive",
-       [c0](auto& z, auto&) { Poke32(z, c0 + 20, 0x7FFFFFFFu); }, false},
-      {"size that wraps a buffer", [c0](auto& z, auto&) { Poke32(z, c0 + 24, 0xFFFFFFFEu); },
-       false},
-      {"local header past archive", [c1](auto& z, auto&) { Poke32(z, c1 + 42, 0xFFFFFF00u); },
-       false},
-      {"local signature", [](auto& z, auto& b) { z[b.localOffsets[0] + 3] = 0; }, true},
-      {"local extra past archive",
-       [](auto& z, auto& b) { Poke16(z, b.localOffsets[0] + 28, 0xFFFF); }, true},
-      {"deflate data garbled",
-       [](auto& z, auto& b) {
-         for (uint32_t i = 40; i < 400; ++i) z[b.localOffsets[0] + i] ^= 0x5A;
-       },
-       true},
-      {"stored data shorter than stated", [c1](auto& z, auto&) { Poke32(z, c1 + 20, 5); }, true},
-      {"deflated size larger than stream",
-       [](auto& z, auto& b) { Poke32(z, b.centralOffsets[2] + 24, 500); }, true},
-  };
-
-  for (const Damage& d : damages) {
+  const std::vector<testzip::Damage> damages = testzip::Damages(builder_);
+  for (const testzip::Damage& d : damages) {
     std::vector<uint8_t> bytes = good_;
     d.apply(bytes, builder_);
     const bool opened = OpenBytes(bytes) != nullptr;

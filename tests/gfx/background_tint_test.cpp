@@ -56,6 +56,18 @@ TEST_F(BackgroundTintTest, ColourOrLevelMarksTheWholeView) {
   EXPECT_EQ(view_->Grid().DirtyArea(), 320u * 320u);
 }
 
+TEST_F(BackgroundTintTest, SettingTheSameColourOrLevelMarksTheWholeViewAgain) {
+  ScreenTint* tint = AddTint(0xFFFF, 12);
+  tint->SetSize(10, 10);
+  for (int call = 0; call < 2; ++call) {
+    view_->ResetDirty();
+    if (call == 0) tint->SetLevel(12);
+    if (call == 1) tint->SetColor(0xFFFF);
+    EXPECT_EQ(view_->Grid().DirtyArea(), 320u * 320u) << call;
+  }
+  EXPECT_EQ(tint->Level(), 12u);
+}
+
 TEST_F(BackgroundTintTest, WhiteAtSixteenHalvesBlackAndKeepsWhite) {
   ScreenTint* tint = AddTint(0xFFFF, 16);
   TargetBuffer buffer(4, 1);

@@ -4,6 +4,7 @@
 // bits, anchors, zooms, angles, positions, clips and offsets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "gfx/sprite_blit.h"
@@ -131,6 +132,49 @@ TEST_P(BlitDifferentialTest, FastPathsMatchTheReferenceBitForBit) {
   }
   // Not a vacuous comparison: many rounds draw something.
   EXPECT_GT(drawnRounds, 250) << c.name;
+}
+
+// Alphas written straight into a sprite or its plane may exceed 32: every
+// path (eight-pixel lanes, the scalar tail, each blitter) draws them as 32.
+TEST_P(BlitDifferentialTest, WeightsAbove32DrawAs32InEveryMode) {
+  const Case& c = GetParam();
+  const int32_t w = 19, h = 3;  // two lane steps and a tail of three per row
+  auto plane = [](int32_t x, int32_t y) { return uint8_t((x * 37 + y * 11) % 256); };
+  auto colour = [](int32_t x, int32_t y) { return x % 3 == 0 ? uint16_t(0xFFFF) : Distinct(x, y); };
+  for (int i = 0; i < c.modeCount; ++i) {
+    const uint32_t mode = c.modes[i];
+    TargetBuffer target(32, 8);
+    for (size_t k = 0; k < target.px.size(); ++k) target.px[k] = k % 2 ? 0 : uint16_t(k * 977);
+    const BlitClip clip = ClipOf(Rect{0, 0, 32, 8});
+    TargetBuffer results[2] = {target, target};
+    for (int clamped = 0; clamped < 2; ++clamped) {
+      Sprite* s = NewSprite(w, h, 0, colour, [&](int32_t x, int32_t y) {
+        return clamped ? std::min<uint8_t>(plane(x, y), 32) : plane(x, y);
+      });
+      s->flags = mode;
+      s->alpha = clamped ? 32 : 48;
+      s->x = 10;
+      s->y = 2;
+      const DrawTarget t = results[clamped].Whole();
+      c.fast(nullptr, &t, s, &clip);
+    }
+    EXPECT_EQ(results[0].px, results[1].px) << c.name << std::hex << " mode " << mode;
+    EXPECT_NE(results[0].px, target.px) << c.name << std::hex << " mode " << mode;
+  }
+}
+
+TEST_F(BlitTest, WhiteOverBlackAtAlpha48IsWhite) {
+  for (uint32_t mode : {ALPHA_LAYER, ALPHA_PIXEL, ALPHA_LAYER | ALPHA_PIXEL}) {
+    Sprite* s = NewSprite(19, 1, 0, [](int32_t, int32_t) { return uint16_t(0xFFFF); },
+                          [](int32_t, int32_t) { return uint8_t(48); });
+    s->flags = mode;
+    s->alpha = 48;
+    TargetBuffer target(19, 1);
+    const DrawTarget t = target.Whole();
+    const BlitClip clip = ClipOf(Rect{0, 0, 19, 1});
+    SpriteBlit(nullptr, &t, s, &clip);
+    EXPECT_EQ(target.CountOff(Rect{0, 0, 19, 1}, 0xFFFF, 0), 0) << std::hex << mode;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,8 +41,8 @@ TEST_F(DemoDataTest, EverySpriteDefinitionLoadsWithItsBitmap) {
     if (datatest::Extension(m.name) != ".spr") continue;
     SpriteDef* def = gSpriteDefCache->Get(m.name.c_str(), 0, false);
     ASSERT_NE(def, nullptr) << m.name;
-    EXPECT_GE(def->frameHeight, 1) << m.name;
-    EXPECT_LE(def->frameHeight, def->bitmap->height) << m.name;
+    EXPECT_EQ(def->frameHeight, def->StripeHeight()) << m.name;  // 0: one image
+    EXPECT_GE(def->FrameCount(), 1) << m.name;
     gSpriteDefCache->Release(def);
     ++definitions;
   }

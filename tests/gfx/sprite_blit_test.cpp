@@ -311,16 +311,4 @@ TEST_F(SpriteBlitTest, ComposedIntoBandedAndPlainBitmapsAlike) {
   delete layer;
 }
 
-#ifndef NDEBUG
-TEST_F(SpriteBlitTest, WeightsAbove32AreCaughtInDebugBuilds) {
-  Sprite* s = NewSprite(
-      4, 4, 0, Distinct, [](int32_t, int32_t) { return uint8_t(40); });
-  s->flags = ALPHA_PIXEL;
-  EXPECT_DEATH(Draw(s), "pixel alpha");
-  s->flags = ALPHA_LAYER;
-  s->alpha = 33;
-  EXPECT_DEATH(Draw(s), "clamped");
-}
-#endif
-
 }  // namespace

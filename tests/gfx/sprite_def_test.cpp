@@ -8,6 +8,7 @@
 #include <string>
 
 #include "gfx/bmp_reader.h"
+#include "gfx/sprite.h"
 #include "gfx/sprite_flags.h"
 #include "tests/gfx/gfx_files_fixture.h"
 
@@ -85,7 +86,8 @@ TEST_F(SpriteDefTest, OnlyBmpGivesTheDefaults) {
   EXPECT_EQ(def->defPhase, 0);
   EXPECT_EQ(def->defRotate, 0);
   EXPECT_EQ(def->defZoom, 1024);
-  EXPECT_EQ(def->frameHeight, 64);  // one frame: the whole bitmap
+  EXPECT_EQ(def->frameHeight, 0);  // one image: the whole bitmap
+  EXPECT_EQ(def->FrameCount(), 1);
   EXPECT_EQ(def->AnimationCount(), 0);
   EXPECT_EQ(def->bitmap->width, 16);
   delete def;
@@ -137,13 +139,30 @@ TEST_F(SpriteDefTest, LightenAndDarkenLoadTheExactFlagsOthersAddColourCorrection
 
 TEST_F(SpriteDefTest, FrameHeightsOutsideTheBitmapBecomeOneFrame) {
   const struct { int stripes; int frameHeight; } cases[] = {
-      {16, 16}, {64, 64}, {1, 1}, {0, 64}, {-4, 64}, {65, 64}, {100000, 64}};
+      {16, 16}, {64, 64}, {1, 1}, {0, 0}, {-4, 0}, {65, 0}, {100000, 0}};
   for (const auto& c : cases) {
     SpriteDef* def = Parse("Stripes = " + std::to_string(c.stripes) + "\n");
     EXPECT_EQ(def->frameHeight, c.frameHeight) << c.stripes;
     EXPECT_GE(def->FrameCount(), 1);
     delete def;
   }
+}
+
+TEST_F(SpriteDefTest, SpritesAndDefinitionsCountFramesByOneRule) {
+  SpriteDef* striped = Parse("Stripes = 16\n");
+  SpriteDef* bare = new SpriteDef(gBitmapCache);  // no bitmap yet
+  bare->frameHeight = 16;
+  Sprite sprite;
+  EXPECT_EQ(sprite.FrameCount(), 0);
+  for (SpriteDef* def : {striped, bare}) {
+    sprite.def = def;
+    EXPECT_EQ(sprite.FrameCount(), def->FrameCount());
+  }
+  EXPECT_EQ(striped->FrameCount(), 4);
+  EXPECT_EQ(bare->FrameCount(), 0);
+  sprite.def = nullptr;
+  delete striped;
+  delete bare;
 }
 
 TEST_F(SpriteDefTest, DefAlphaIsClampedToZeroToThirtyTwo) {

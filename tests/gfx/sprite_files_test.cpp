@@ -12,6 +12,20 @@ namespace {
 
 namespace sf = SpriteFlags;
 
+// Definitions over gfx/torch.bmp (8 x 32) with a start frame, and the frame
+// a new sprite of each starts on.
+struct PhaseCase {
+  const char* name;
+  const char* text;
+  int32_t frame, h;
+};
+const PhaseCase kPhaseCases[] = {
+    {"gfx/still.spr", "bmp = \"gfx/torch.bmp\"\nDefPhase = 3\n", 0, 32},
+    {"gfx/tall.spr", "bmp = \"gfx/torch.bmp\"\nStripes = 40\nDefPhase = 1\n", 0, 32},
+    {"gfx/strip.spr", "bmp = \"gfx/torch.bmp\"\nStripes = 8\nDefPhase = 2\n", 2, 8},
+    {"gfx/past.spr", "bmp = \"gfx/torch.bmp\"\nStripes = 8\nDefPhase = 9\n", -1, 8},
+};
+
 class SpriteFilesTest : public GfxFilesTest {
  protected:
   void SetUp() override {
@@ -22,6 +36,7 @@ class SpriteFilesTest : public GfxFilesTest {
         .Stored("gfx/torch.spr",
                 "bmp = \"gfx/torch.bmp\"\nStripes = 8\nDefFlags = TRANS_COLOR\n"
                 "Animation = \"burn\", 0, \"\", \"ABCD\"\n");
+    for (const PhaseCase& c : kPhaseCases) zip.Stored(c.name, c.text);
     Start(zip);
   }
 };
@@ -41,6 +56,16 @@ TEST_F(SpriteFilesTest, ALayerLoadsDefinitionsAndBitmapsByName) {
   EXPECT_EQ(second->def, torch->def);
   delete layer;
   EXPECT_EQ(gSpriteDefCache->RefCount(gSpriteDefCache->ObjectAt(0)), 0);  // kept for reuse
+}
+
+TEST_F(SpriteFilesTest, ASingleImageStartsOnFrameZeroWhateverItsPhase) {
+  for (const PhaseCase& c : kPhaseCases) {
+    Sprite sprite;
+    ASSERT_EQ(sprite.Load(c.name, false), 1) << c.name;
+    EXPECT_EQ(sprite.frame, c.frame) << c.name;
+    EXPECT_EQ(sprite.h, c.h) << c.name;
+    EXPECT_EQ(sprite.frameOffset, c.frame > 0 ? uint32_t(c.frame * 8 * 8) : 0u) << c.name;
+  }
 }
 
 TEST_F(SpriteFilesTest, MissingFilesFailQuietlyOrEndTheProgram) {

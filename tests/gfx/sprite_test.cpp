@@ -156,6 +156,16 @@ TEST_F(SpriteChangeTest, AlignedPositionsUseTheLayerSize) {
   EXPECT_EQ(s->y, 310);
 }
 
+TEST_F(SpriteChangeTest, AlignedPositioningMarksTheBoxEvenWhenItStays) {
+  Sprite* s = AddBox(0, 0, 1, 20, 10);
+  s->SetPosAligned(kAlignRight | kAlignBottom, 0, 0);
+  Settle();
+  s->SetPosAligned(kAlignRight | kAlignBottom, 0, 0);
+  EXPECT_EQ(s->x, 300);
+  EXPECT_EQ(s->dirty, 1);
+  EXPECT_EQ(view_->Grid().Row(31) & 0xC0000000u, 0xC0000000u);  // the box at (300, 310)
+}
+
 TEST_F(SpriteChangeTest, AlphaStaysWithinRange) {
   Sprite* s = AddBox(0, 0, 1);
   const struct { int32_t start, delta; int result; int32_t alpha; } cases[] = {

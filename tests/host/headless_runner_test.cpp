@@ -84,7 +84,7 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   const std::string path = testing::TempDir() + "/varnolt_shot.png";
   std::remove(path.c_str());
   host::RunOptions o = SmallRun(2);
-  o.screenshots[1] = path;
+  o.screenshots.emplace(1, path);
   RunWith(o);
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -92,6 +92,26 @@ TEST_F(RunnerTest, ScreenshotIsAPngOfTheFrameBuffer) {
   EXPECT_EQ(image.width, 320u);
   EXPECT_EQ(image.height, 320u);
   png_image_free(&image);
+}
+
+TEST_F(RunnerTest, TwoScreenshotsOfOneFrameAreBothWritten) {
+  TempDir shots;
+  host::RunOptions o = SmallRun(2);
+  o.screenshots.emplace(1, shots.File("a.png"));
+  o.screenshots.emplace(1, shots.File("b.png"));
+  EXPECT_EQ(RunWith(o).exitCode, 0);
+  EXPECT_TRUE(shots.Exists("a.png"));
+  EXPECT_TRUE(shots.Exists("b.png"));
+}
+
+TEST_F(RunnerTest, ChangePicturesThatCannotBeWrittenAreNotCounted) {
+  TempDir shots;
+  shots.Write("file", {'x'});
+  host::RunOptions o = SmallRun(1);
+  o.changesDir = shots.File("file/changes");  // under a file: nothing can be written
+  const host::RunResult r = RunWith(o);
+  EXPECT_EQ(r.changesWritten, 0u);
+  EXPECT_EQ(r.exitCode, 1);
 }
 
 // Screens held sideways: the dump is the module's picture upright, not the
@@ -112,7 +132,7 @@ TEST_F(RunnerTest, ScreenshotShowsThePictureUprightInEveryTurnedMode) {
     o.launcher.rotated = c.rotated;
     o.launcher.screenWidth = 320;
     o.launcher.screenHeight = 480;
-    o.screenshots[1] = path;
+    o.screenshots.emplace(1, path);
     std::vector<uint16_t> drawn;
     host::HeadlessRunner runner(o);
     runner.SetAfterInit([&](host::Launcher&) {
@@ -187,13 +207,23 @@ TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
       {{"x", "--heap", "0"}, "--heap takes megabytes, 1 to 1024"},
       {{"x", "--whatever", "1"}, "unknown option --whatever"},
       {{"x", "--data", ""}, "--data needs an archive file"},
+      {{"x", "--script="}, "--script needs a file"},
+      // A picture of a frame the run never reaches, wherever --frames stands.
+      {{"x", "--screenshot", "9:a.png", "--frames", "10"}, ""},
+      {{"x", "--screenshot", "10:a.png", "--frames", "10"},
+       "--screenshot 10:a.png: frame 10 is never reached (the run has frames 0 to 9)"},
+      {{"x", "--frames", "0", "--screenshot", "0:a.png"},
+       "--screenshot 0:a.png: frame 0 is never reached (the run has no frames)"},
+      {{"x", "--screenshot", "150:a.png"},  // the default run has 100 frames
+       "--screenshot 150:a.png: frame 150 is never reached (the run has frames 0 to 99)"},
   };
   for (const Case& c : cases) {
     host::RunOptions o;
     bool help = false;
     std::vector<char*> argv;
     for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-    EXPECT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), c.error) << c.args[1];
+    EXPECT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), c.error)
+        << c.args[1] << " " << (c.args.size() > 2 ? c.args[2] : "");
   }
   host::RunOptions o;
   bool help = false;

@@ -55,7 +55,8 @@ TEST(InputScript, MalformedLinesNameFileLineAndWhatWasExpected) {
     EXPECT_TRUE(r.events.empty());
   }
   EXPECT_EQ(host::LoadInputScript("/nonexistent/x").error,
-            "/nonexistent/x: cannot open the input script");
+            "input script /nonexistent/x does not exist");
+  EXPECT_EQ(host::LoadInputScript("/").error, "input script / is a directory");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Runs a shell command for the data tests (unzip, the builder program) and
+// Runs a shell command for the tests (unzip, the builder, the launchers) and
 // collects what it prints.
 #pragma once
 
