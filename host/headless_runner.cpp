@@ -47,11 +47,18 @@ void MakeDirectory(const std::string& path) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(const RunOptions& options)
-    : options_(options), clock_(options.startMs), launcher_(options.launcher, clock_) {}
+    : options_(options), clock_(options.startMs), launcher_(options.launcher, clock_) {
+  const uint32_t mode = options.launcher.soundMode;
+  if (mode == kSoundModePolled || mode == kSoundModeStream || !options.audioOut.empty()) {
+    audio_ = std::make_unique<AudioCapture>(launcher_);
+  }
+}
 
 void HeadlessRunner::Send(uint32_t command, uint32_t word1, uint32_t word2) {
   command_ = command;
+  if (audio_) audio_->BeforeCommand(command, clock_.NowMs());
   const uint32_t word0 = launcher_.Send(command, word1, word2);
+  if (audio_) audio_->AfterCommand();
   if (!options_.changesDir.empty()) ShotIfChanged();
   if (word0 <= 0x10000) return;
   ++result_.requests[word0];
@@ -92,6 +99,14 @@ void HeadlessRunner::ShotIfChanged() {
   lastShot_ = std::move(shot.pixels);
 }
 
+void HeadlessRunner::FinishAudio() {
+  if (!audio_) return;
+  audio_->Finish(clock_.NowMs());
+  if (options_.audioOut.empty() || audio_->WriteWav(options_.audioOut)) return;
+  fprintf(stderr, "varnolt-run: cannot write %s\n", options_.audioOut.c_str());
+  result_.exitCode = 1;
+}
+
 void HeadlessRunner::Screenshots(uint32_t frame) {
   std::vector<std::string> paths;
   auto it = options_.screenshots.find(frame);
@@ -124,6 +139,7 @@ RunResult HeadlessRunner::Run() {
     result_.framesRun = frame + 1;
   }
   Send(kCmdShutdown);
+  FinishAudio();
   if (!options_.quiet) {
     printf("varnolt-run: %u frames", result_.framesRun);
     for (const auto& [request, count] : result_.requests) printf(", request 0x%X x%u", request, count);
@@ -146,6 +162,11 @@ const char kRunUsage[] =
     "  --screenshot-every N DIR  write every Nth frame into DIR\n"
     "  --screenshot-changes DIR  write the screen into DIR whenever it changed,\n"
     "                         also inside commands (start-up and shutdown)\n"
+    "  --sound-mode 0|1|2     sound mode: 0 none, 1 polled, 2 the module's\n"
+    "                         callback on an audio thread (default 0, or 1 with\n"
+    "                         --audio-out)\n"
+    "  --audio-out FILE       write the run's sound as a WAV file (16-bit mono,\n"
+    "                         22050 Hz, as long as the run's virtual time)\n"
     "  --quiet                print nothing but errors\n"
     "  --self-check           query, init, shutdown, and report\n"
     "  --help                 this text\n";
@@ -175,6 +196,18 @@ std::string TakeScreenshot(const char* value, RunOptions* o) {
   return "";
 }
 
+std::string TakeSoundMode(const char* value, RunOptions* o) {
+  if (!ParseNumber(value, 0, 2, &o->launcher.soundMode)) return "--sound-mode takes 0, 1 or 2";
+  o->soundModeGiven = true;
+  return "";
+}
+
+std::string TakeAudioOut(const char* value, RunOptions* o) {
+  if (value[0] == 0) return "--audio-out needs a file";
+  o->audioOut = value;
+  return "";
+}
+
 std::string TakeChangesDir(const char* value, RunOptions* o) {
   if (value[0] == 0) return "--screenshot-changes needs a directory";
   o->changesDir = value;
@@ -193,6 +226,8 @@ const RunValueFlag kRunValueFlags[] = {
     {"--script", TakeScript},
     {"--screenshot-changes", TakeChangesDir},
     {"--screenshot", TakeScreenshot},
+    {"--sound-mode", TakeSoundMode},
+    {"--audio-out", TakeAudioOut},
 };
 
 // One argument of varnolt-run's own; *i is left on the last one used.
@@ -236,6 +271,8 @@ std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help
   if (!FinishLauncherFlags(&flags, &error)) return error;
   // Runs are repeatable: the pool stays in memory unless a directory is named.
   if (!flags.saveDirGiven) flags.options.saveDir.clear();
+  flags.options.soundMode = options->launcher.soundMode;
+  if (!options->audioOut.empty() && !options->soundModeGiven) flags.options.soundMode = kSoundModePolled;
   options->launcher = flags.options;
   return "";
 }
