@@ -31,6 +31,7 @@ struct SoundFile {
   uint32_t error;        // 1 when the last read failed
   uint32_t startOffset;
   uint32_t endOffset;    // the last readable offset, kSoundFileNoEnd for none
+  SoundFileCallbacks callbacks;  // kind 2: the functions it was opened with
 };
 
 namespace {
@@ -161,27 +162,29 @@ void CloseBuffered(SoundFile* f) {
 
 // ---- kind 2: the caller's functions ------------------------------------------------------
 
+// The handle keeps the functions it opened with, whatever is set later.
 bool OpenCaller(SoundFile* f, const void* name, uint32_t) {
   if (!HaveCallbacks()) return false;
-  f->user = gCallbacks.open(static_cast<const char*>(name));
+  f->callbacks = gCallbacks;
+  f->user = f->callbacks.open(static_cast<const char*>(name));
   if (f->user == nullptr) return false;
-  gCallbacks.seek(f->user, 0, 2);
-  const int32_t size = gCallbacks.tell(f->user);
-  gCallbacks.seek(f->user, 0, 0);
+  f->callbacks.seek(f->user, 0, 2);
+  const int32_t size = f->callbacks.tell(f->user);
+  f->callbacks.seek(f->user, 0, 0);
   f->length = size > 0 ? uint32_t(size) : 0;
   return true;
 }
 
 int64_t ReadCaller(SoundFile* f, uint8_t* dst, uint32_t n) {
-  const int64_t got = gCallbacks.read(dst, int32_t(n), f->user);
+  const int64_t got = f->callbacks.read(dst, int32_t(n), f->user);
   if (got < 0) return -1;
   const uint32_t k = std::min(uint32_t(std::min<int64_t>(got, n)), f->length - f->position);
   f->position += k;
   return k;
 }
 
-bool SeekCaller(SoundFile* f, uint32_t target) { return gCallbacks.seek(f->user, int32_t(target), 0) == 0; }
-void CloseCaller(SoundFile* f) { gCallbacks.close(f->user); }
+bool SeekCaller(SoundFile* f, uint32_t target) { return f->callbacks.seek(f->user, int32_t(target), 0) == 0; }
+void CloseCaller(SoundFile* f) { f->callbacks.close(f->user); }
 
 // ---- the table --------------------------------------------------------------------------
 
