@@ -12,9 +12,7 @@
 #include "host/headless_runner.h"
 #include "sound/vt_sound.h"
 #include "sound/wav_reader.h"
-#include "tests/data/data_archive.h"
-#include "tests/sound/reference_mixer.h"
-#include "tests/support/demo_module.h"
+#include "tests/sound/demo_click.h"
 #include "tests/support/recording_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,7 +20,6 @@ namespace {
 
 constexpr uint32_t kStartMs = 1000;
 constexpr uint32_t kPlayFrame = 3;
-constexpr int32_t kClickGain = 16 * 95;  // volume 190 at the demo's sound volume 128
 
 struct Capture {
   std::vector<uint8_t> file;
@@ -66,30 +63,6 @@ Capture RunAndCapture(uint32_t soundMode, const std::string& path) {
     DecodeWav(layout, capture.samples.data());
   }
   return capture;
-}
-
-// The click as the demo archive holds it, rendered alone by the reference
-// mixer into count samples.
-std::vector<int16_t> ReferenceClick(uint32_t count) {
-  datatest::DataArchive demo;
-  std::string why;
-  EXPECT_TRUE(demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) << why;
-  const std::vector<uint8_t> file = demo.ReadOrEmpty("sfx/switchon.wav");
-  WavLayout layout;
-  EXPECT_TRUE(ParseWav(file.data(), uint32_t(file.size()), &layout));
-  std::vector<int16_t> frames(layout.frames);
-  DecodeWav(layout, frames.data());
-  refmix::Voice v;
-  v.data = frames.data();
-  v.length = layout.frames;
-  v.loopLength = 1;
-  v.active = true;
-  v.step = refmix::Step(layout.rate);
-  v.gain = kClickGain;
-  std::vector<refmix::Voice> voices{v};
-  std::vector<int16_t> out(count);
-  refmix::Mix(voices, out.data(), count);
-  return out;
 }
 
 class AudioCaptureTest : public ::testing::Test {

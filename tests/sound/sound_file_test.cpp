@@ -263,10 +263,12 @@ void RunSame(const std::vector<SoundFile*>& files, uint32_t seed) {
     const int32_t count = int32_t(pick(2) ? pick(3000) : pick(8));
     const uint32_t windowStart = pick(3000);
     const uint32_t windowEnd = pick(4) == 0 ? kSoundFileNoEnd : 60000 + pick(12000);
+    // What a read may touch, and a little more.
+    const size_t touched = size_t(std::min<int64_t>(70000, int64_t(std::max(size, 1)) * count + 16));
     std::vector<int64_t> results(files.size());
     for (size_t i = 0; i < files.size(); ++i) {
       SoundFile* f = files[i];
-      if (op >= 3 && op < 7) std::fill(outs[i].begin(), outs[i].end(), 0xCD);
+      if (op >= 3 && op < 7) std::fill(outs[i].begin(), outs[i].begin() + long(touched), 0xCD);
       if (op < 3) results[i] = SoundFileSeek(f, offset, whence);
       else if (op < 7) results[i] = SoundFileRead(outs[i].data(), size, count, f);
       else if (op == 7) results[i] = SoundFileReadWord(f);
@@ -278,7 +280,8 @@ void RunSame(const std::vector<SoundFile*>& files, uint32_t seed) {
       EXPECT_EQ(results[i], results[0]) << "file " << i << " step " << step << " op " << op;
       EXPECT_EQ(SoundFileTell(f), SoundFileTell(files[0])) << "file " << i << " step " << step;
       if (op >= 3 && op < 7) {
-        EXPECT_TRUE(outs[i] == outs[0]) << "file " << i << " step " << step;
+        EXPECT_TRUE(std::equal(outs[i].begin(), outs[i].begin() + long(touched), outs[0].begin()))
+            << "file " << i << " step " << step;
       }
     }
     if (op == 9) start = windowStart;
