@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <random>
@@ -68,6 +69,17 @@ class AudioThread {
   std::thread thread_;  // last: starts once the rest is ready
 };
 
+// Polls until done() holds; false after ten seconds.
+template <class Done>
+bool WaitFor(Done done) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > until) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
 TEST(AudioStress, CommandsChangeTheKitWhileTheAudioThreadMixes) {
   TempDir saves;
   saves.Write("music~song.xm", std::vector<uint8_t>{'S', 'O', 'N', 'G', SoundSong::kTypeXm, 4});
@@ -85,6 +97,10 @@ TEST(AudioStress, CommandsChangeTheKitWhileTheAudioThreadMixes) {
     launcher.Send(kCmdInit);
     FakeSong::Reset();
     SoundKit::SetSongLoader(LoadFakeSong);
+    // A loop the audio thread must come to hear before the churn begins.
+    const int loop = gVtSound->PlaySample("sfx\\getitem.wav", 255, -1, 1);
+    ASSERT_TRUE(WaitFor([&heard] { return heard.loud > 0; })) << "the loop is heard";
+    gVtSound->StopSound(loop);
 
     int loopHandle = -1;
     const std::function<void()> ops[] = {
@@ -115,17 +131,18 @@ TEST(AudioStress, CommandsChangeTheKitWhileTheAudioThreadMixes) {
     for (int frame = 0; frame < 80; ++frame) {
       clock.Advance(40);
       for (uint32_t step = 0; step < kFramePhases; ++step) launcher.Send(kCmdFrameStep);
+      const uint64_t at = heard.calls;
+      WaitFor([&] { return heard.calls > at; });  // the two take turns, however loaded the machine
     }
     launcher.Send(kCmdShutdown);
     gCurrentApp = nullptr;  // its heap goes with the launcher's arena
     ended = true;
     const uint64_t at = heard.calls;
-    while (heard.calls < at + 50) std::this_thread::yield();
+    EXPECT_TRUE(WaitFor([&] { return heard.calls >= at + 50; }));
   }
   SoundKit::SetSongLoader(nullptr);
   EXPECT_GT(FakeSong::loads, 0) << "music was started";
   EXPECT_EQ(FakeSong::live, 0) << "and freed";
-  EXPECT_GT(heard.loud, 0u) << "the effects were heard";
   EXPECT_EQ(heard.loudAfterEnd, 0u) << "silence after the shutdown";
   EXPECT_EQ(heard.overruns, 0u);
 }
