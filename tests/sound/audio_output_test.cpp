@@ -16,6 +16,7 @@
 #include "sound/sound_kit.h"
 #include "sound/sound_port.h"
 #include "tests/sound/kit_fixture.h"
+#include "sound/vt_sound.h"
 #include "tests/support/demo_module.h"
 
 namespace {
@@ -331,6 +332,33 @@ TEST_F(PollCommandsTest, ARequestIsAnsweredAfterEveryCommandUntilTheShutdown) {
   EXPECT_EQ(Answered(kCmdReloadPool), 1000u);
   EXPECT_EQ(Answered(kCmdShutdown), 0u) << "the kit has closed";
   running_ = false;
+}
+
+TEST(StreamCommands, TheCallbackIsSilentBeforeCommand1AndAfterCommand4) {
+  host::LauncherOptions o = DemoOptions();
+  o.soundMode = kSoundModeStream;
+  host::VirtualClock clock(1000);
+  host::Launcher launcher(o, clock);
+  host::AudioFeed feed(launcher);
+  auto pull = [&launcher](uint32_t frames) {
+    std::vector<int16_t> out(frames + 64, kSentinel);
+    launcher.LockAudio();
+    SoundStreamCallback(nullptr, nullptr, out.data(), frames);
+    launcher.UnlockAudio();
+    for (uint32_t i = frames; i < out.size(); ++i) EXPECT_EQ(out[i], kSentinel) << "past the buffer";
+    out.resize(frames);
+    return out;
+  };
+  launcher.Send(kCmdQuery);
+  EXPECT_EQ(launcher.SoundCallback(), &SoundStreamCallback) << "the query names the callback";
+  EXPECT_EQ(pull(3000), std::vector<int16_t>(3000, 0));
+  launcher.Send(kCmdInit);
+  ASSERT_GE(gVtSound->PlaySample("sfx\\switchon.wav", 190, -1, 0), 0);
+  const std::vector<int16_t> heard = pull(3000);
+  EXPECT_NE(heard, std::vector<int16_t>(3000, 0)) << "the click";
+  EXPECT_EQ(launcher.LockDepth(), 0);
+  launcher.Send(kCmdShutdown);
+  EXPECT_EQ(pull(3000), std::vector<int16_t>(3000, 0));
 }
 
 }  // namespace
