@@ -26,8 +26,6 @@ struct SoundFile {
   uint32_t bufferBase;   // kind 3: offset of the buffer's first byte, a multiple of 2048
   uint32_t bufferValid;  // kind 3: bytes of the buffer read from the file; 0 = none
   uint32_t filePos;      // kind 3: where the file stands
-  uint32_t synchronous;  // 1: every request is carried out at once
-  uint32_t pending;      // requests queued: always 0
   uint32_t error;        // 1 when the last read failed
   uint32_t startOffset;
   uint32_t endOffset;    // the last readable offset, kSoundFileNoEnd for none
@@ -244,7 +242,6 @@ SoundFile* SoundFileOpen(const void* nameOrImage, uint32_t mode, uint32_t length
   if (nameOrImage == nullptr || kind == 0xFF) return nullptr;
   SoundFile* f = static_cast<SoundFile*>(MemCalloc(1, sizeof(SoundFile)));
   f->kind = uint8_t(kind);
-  f->synchronous = 1;
   f->endOffset = kSoundFileNoEnd;
   if (!kKinds[Kind(*f)].open(f, nameOrImage, length)) {
     MemFree(f);

@@ -9,8 +9,11 @@
 // as a file of its own, and the swap bit reverses the bytes of each 16- or
 // 32-bit item read (the data is little-endian otherwise).
 //
+// Song loaders get whole file images (SongLoader, sound/sound_song.h) and
+// read them as kind 1: SoundFileOpen(image, kSoundFileMemory, size).
+//
 // Handles live on the engine heap from SoundFileOpen to SoundFileClose; an
-// image must outlive its handle. Positions are bytes from the start of the
+// image must outlive its handle. Every request is carried out at once. Positions are bytes from the start of the
 // data; SoundFileTell and SoundFileSeek count from the start offset. Every
 // size is checked in 64 bits: no read passes the data, the window's end or
 // 2^31 - 1 bytes.
@@ -67,6 +70,6 @@ void SoundFileSetStart(SoundFile* file, uint32_t offset);
 void SoundFileSetEnd(SoundFile* file, uint32_t lastOffset);  // kSoundFileNoEnd: none
 bool SoundFileFailed(const SoundFile* file);  // the last read returned -1
 
-// Every read is carried out at once, so nothing is ever queued.
+// Nothing is ever queued, so there is nothing to wait for.
 int SoundFileWaitIdle(SoundFile* file);  // 0
 void SoundFileShutdownAsync();
