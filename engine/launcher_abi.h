@@ -118,8 +118,25 @@ struct HaltArgs {
 };
 
 // Word 2 of the query answer: stands for the module's SoundStreamCallback,
-// which a 64-bit code address cannot fit.
+// which a 64-bit code address cannot fit. Launchers map it to the function.
 constexpr uint32_t kSoundCallbackToken = 0x534E4443;  // "SNDC"
+
+// The sound block that EngineGlobals offset 48 names: the launcher's window
+// on the module's audio, 16-bit mono samples at 22050 Hz.
+namespace sb {
+constexpr uint32_t kRequest = 0;   // u32: raised by the launcher (mode 1), cleared when mixed
+constexpr uint32_t kCountBE = 4;   // u32 big-endian: samples wanted, at most kMaxSamples
+constexpr uint32_t kSamples = 12;  // kMaxSamples signed 16-bit samples, module byte order
+constexpr uint32_t kMaxSamples = 2048;
+constexpr uint32_t kBytes = kSamples + kMaxSamples * 2;
+constexpr uint32_t kRate = 22050;
+}  // namespace sb
+
+// EngineGlobals offset 376.
+enum SoundModeValue : uint32_t {
+  kSoundModePolled = 1,  // the launcher raises the block's request; the module mixes after a command
+  kSoundModeStream = 2,  // the launcher's audio thread calls SoundStreamCallback
+};
 
 // The launcher callback, in the PalmOS Call68KFuncType form.
 using HostCallback = uint32_t (*)(void* handle, uint32_t selector,
@@ -129,4 +146,11 @@ extern "C" {
 // The module's only entry point. Always returns 0 for a command it ran;
 // a nested call is refused and returns 1.
 int32_t ModuleEntry(void* handle, uint32_t* hostBlock, HostCallback callback);
+
+// Sound mode 2: the launcher's audio thread asks for frameCount samples into
+// buffer, at any time, holding the lock that traps 60 and 61 take. Always
+// writes exactly frameCount samples (silence while the kit is stopped) and
+// returns 0. userData and stream are not used.
+int32_t SoundStreamCallback(void* userData, void* stream, void* buffer, uint32_t frameCount);
 }
+using SoundStreamFn = int32_t (*)(void* userData, void* stream, void* buffer, uint32_t frameCount);

@@ -48,11 +48,18 @@ void MakeDirectory(const std::string& path) {
 }  // namespace
 
 HeadlessRunner::HeadlessRunner(const RunOptions& options)
-    : options_(options), clock_(options.startMs), launcher_(options.launcher, clock_) {}
+    : options_(options), clock_(options.startMs), launcher_(options.launcher, clock_) {
+  const uint32_t mode = options.launcher.soundMode;
+  if (mode == kSoundModePolled || mode == kSoundModeStream || !options.audioOut.empty()) {
+    audio_ = std::make_unique<AudioCapture>(launcher_);
+  }
+}
 
 void HeadlessRunner::Send(uint32_t command, uint32_t word1, uint32_t word2) {
   command_ = command;
+  if (audio_) audio_->BeforeCommand(command, clock_.NowMs());
   const uint32_t word0 = launcher_.Send(command, word1, word2);
+  if (audio_) audio_->AfterCommand();
   if (!options_.changesDir.empty()) ShotIfChanged();
   if (word0 <= 0x10000) return;
   ++result_.requests[word0];
@@ -95,6 +102,14 @@ void HeadlessRunner::ShotIfChanged() {
   lastShot_ = std::move(shot.pixels);
 }
 
+void HeadlessRunner::FinishAudio() {
+  if (!audio_) return;
+  audio_->Finish(clock_.NowMs());
+  if (options_.audioOut.empty() || audio_->WriteWav(options_.audioOut)) return;
+  fprintf(stderr, "%s: cannot write %s\n", ProgramName(), options_.audioOut.c_str());
+  result_.exitCode = 1;
+}
+
 void HeadlessRunner::Screenshots(uint32_t frame) {
   std::vector<std::string> paths;
   const auto [first, last] = options_.screenshots.equal_range(frame);
@@ -127,6 +142,7 @@ RunResult HeadlessRunner::Run() {
     result_.framesRun = frame + 1;
   }
   Send(kCmdShutdown);
+  FinishAudio();
   if (!options_.quiet) {
     printf("%s: %u frames", ProgramName(), result_.framesRun);
     for (const auto& [request, count] : result_.requests) printf(", request 0x%X x%u", request, count);
@@ -149,6 +165,11 @@ const char kRunUsage[] =
     "  --screenshot-every N DIR  write every Nth frame into DIR\n"
     "  --screenshot-changes DIR  write the screen into DIR whenever it changed,\n"
     "                         also inside commands (start-up and shutdown)\n"
+    "  --sound-mode 0|1|2     sound mode: 0 none, 1 polled, 2 the module's\n"
+    "                         callback on an audio thread (default 0, or 1 with\n"
+    "                         --audio-out)\n"
+    "  --audio-out FILE       write the run's sound as a WAV file (16-bit mono,\n"
+    "                         22050 Hz, as long as the run's virtual time)\n"
     "  --quiet                print nothing but errors\n"
     "  --self-check           query, init, shutdown, and report\n"
     "  --help                 this text\n";
@@ -178,6 +199,18 @@ std::string TakeScreenshot(const char* value, RunOptions* o) {
   return "";
 }
 
+std::string TakeSoundMode(const char* value, RunOptions* o) {
+  if (!ParseNumber(value, 0, 2, &o->launcher.soundMode)) return "--sound-mode takes 0, 1 or 2";
+  o->soundModeGiven = true;
+  return "";
+}
+
+std::string TakeAudioOut(const char* value, RunOptions* o) {
+  if (value[0] == 0) return "--audio-out needs a file";
+  o->audioOut = value;
+  return "";
+}
+
 std::string TakeChangesDir(const char* value, RunOptions* o) {
   if (value[0] == 0) return "--screenshot-changes needs a directory";
   o->changesDir = value;
@@ -196,6 +229,8 @@ const RunValueFlag kRunValueFlags[] = {
     {"--script", TakeScript},
     {"--screenshot-changes", TakeChangesDir},
     {"--screenshot", TakeScreenshot},
+    {"--sound-mode", TakeSoundMode},
+    {"--audio-out", TakeAudioOut},
 };
 
 // A picture asked for at a frame the run never shows would be dropped
@@ -255,6 +290,8 @@ std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help
   if (!FinishLauncherFlags(&flags, &error)) return error;
   // Runs are repeatable: the pool stays in memory unless a directory is named.
   if (!flags.saveDirGiven) flags.options.saveDir.clear();
+  flags.options.soundMode = options->launcher.soundMode;
+  if (!options->audioOut.empty() && !options->soundModeGiven) flags.options.soundMode = kSoundModePolled;
   options->launcher = flags.options;
   return "";
 }

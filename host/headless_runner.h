@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/audio_capture.h"
 #include "host/input_script.h"
 #include "host/launcher.h"
 
@@ -35,6 +37,10 @@ struct RunOptions {
   bool quiet = false;
   bool selfCheck = false;
   std::string scriptPath;  // --script, read by LoadRunFiles into `script`
+  // The run's sound as a WAV file (16-bit mono, 22050 Hz) spanning its
+  // virtual time; sound mode 1 unless one was given.
+  std::string audioOut;
+  bool soundModeGiven = false;
 };
 
 struct RunResult {
@@ -53,6 +59,8 @@ class HeadlessRunner {
   RunResult Run();
   Launcher& launcher() { return launcher_; }
   VirtualClock& clock() { return clock_; }
+  // The sound asked for in sound modes 1 and 2 (or with audioOut); else null.
+  const AudioCapture* audio() const { return audio_.get(); }
 
  private:
   void Send(uint32_t command, uint32_t word1 = 0, uint32_t word2 = 0);
@@ -63,10 +71,12 @@ class HeadlessRunner {
                  uint32_t height);
   // The changesDir shot: the first look always writes, later ones on change.
   void ShotIfChanged();
+  void FinishAudio();
 
   RunOptions options_;
   VirtualClock clock_;
   Launcher launcher_;
+  std::unique_ptr<AudioCapture> audio_;  // made before the query: it lays the sound block
   std::function<void(Launcher&)> afterInit_;
   RunResult result_;
   uint32_t command_ = 0;              // the command being sent

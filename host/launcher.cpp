@@ -77,9 +77,30 @@ uint32_t Launcher::Send(uint32_t command, uint32_t word1, uint32_t word2) {
   SetGlobalU32(eg::kClockMs, clock_.NowMs());
   pool_->BeforeCommand(command);
   ModuleEntry(this, block_, &Launcher::Callback);
+  if (command == kCmdQuery) soundCallback_ = SoundCallbackFor(block_[kHostWordPoint]);
   // Whatever word 0 now holds: a request may have replaced 0x10002.
   pool_->AfterCommand(command);
   return block_[kHostWordCommand];
+}
+
+void Launcher::SetAudioLock(AudioLockStep lock, AudioLockStep unlock) {
+  const bool both = lock && unlock;
+  audioLock_ = both ? std::move(lock) : nullptr;
+  audioUnlock_ = both ? std::move(unlock) : nullptr;
+}
+
+void Launcher::LockAudio() {
+  if (audioLock_) audioLock_();
+  else audioMutex_.lock();
+}
+
+void Launcher::UnlockAudio() {
+  if (audioUnlock_) audioUnlock_();
+  else audioMutex_.unlock();
+}
+
+SoundStreamFn SoundCallbackFor(uint32_t word2) {
+  return ByteSwap32(word2) == kSoundCallbackToken ? &SoundStreamCallback : nullptr;
 }
 
 uint32_t Launcher::Callback(void* handle, uint32_t selector, const void* args, uint32_t) {
@@ -91,10 +112,12 @@ uint32_t Launcher::Callback(void* handle, uint32_t selector, const void* args, u
 uint32_t Launcher::Answer(uint32_t selector, const void* args) {
   switch (selector) {
     case kTrapMemSemaphoreReserve:
+      LockAudio();
       ++lockDepth_;
       return 0;
     case kTrapMemSemaphoreRelease:
       --lockDepth_;
+      UnlockAudio();
       return 0;
     case kTrapTimGetTicks:
       ++tickReads_;

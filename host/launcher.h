@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,7 @@ class Launcher {
   using Routine = std::function<void(Launcher&)>;
   using HaltHandler = std::function<void(int code, const char* line1, const char* line2)>;
   using CallObserver = std::function<void(uint32_t selector)>;
+  using AudioLockStep = std::function<void()>;
 
   Launcher(const LauncherOptions& options, Clock& clock);
   Launcher(const Launcher&) = delete;
@@ -78,6 +80,18 @@ class Launcher {
   // Sees every callback before it is answered (tests).
   void SetCallObserver(CallObserver observer) { observer_ = std::move(observer); }
 
+  // Traps 60 and 61 take and give back the audio lock: the lock a launcher's
+  // audio thread holds while it calls the module's sound-stream callback. By
+  // default a mutex of the launcher's own (LockAudio, UnlockAudio); a launcher
+  // whose audio system has its own lock around its callback plugs that in.
+  // Null for both goes back to the mutex.
+  void SetAudioLock(AudioLockStep lock, AudioLockStep unlock);
+  void LockAudio();
+  void UnlockAudio();
+  // The module's sound-stream callback, as the query's word 2 named it; null
+  // before the query or when the word names none.
+  SoundStreamFn SoundCallback() const { return soundCallback_; }
+
   ArchiveStore& archives() { return *archives_; }
   PoolStore& pool() { return *pool_; }
 
@@ -104,6 +118,13 @@ class Launcher {
   CallObserver observer_;
   int lockDepth_ = 0;
   uint64_t tickReads_ = 0;
+  std::mutex audioMutex_;
+  AudioLockStep audioLock_, audioUnlock_;
+  SoundStreamFn soundCallback_ = nullptr;
 };
+
+// The function a query's word 2 names: the module's SoundStreamCallback for
+// its byte-swapped token, else null.
+SoundStreamFn SoundCallbackFor(uint32_t word2);
 
 }  // namespace host

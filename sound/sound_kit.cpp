@@ -192,11 +192,13 @@ bool SoundKit::StopSound(int channel) {
 }
 
 bool SoundKit::IsPlaying(int channel) {
+  SoundKitLock lock;  // the mixer frees a voice whose sound ended
   const SoundVoice* voice = VoiceOf(channel);
   return voice != nullptr && voice->sample != nullptr;
 }
 
 int SoundKit::GetVolume(int channel) {
+  SoundKitLock lock;
   const SoundVoice* voice = VoiceOf(channel);
   return voice == nullptr ? -1 : voice->volume;
 }
@@ -272,9 +274,18 @@ bool SoundKit::SetOrder(SoundSong* song, int order) {
   return true;
 }
 
-int SoundKit::GetOrder(const SoundSong* song) { return song == nullptr ? -1 : song->order_; }
+// The player moves the order while it mixes.
+int SoundKit::GetOrder(const SoundSong* song) {
+  if (song == nullptr) return -1;
+  SoundKitLock lock;
+  return song->order_;
+}
 
-bool SoundKit::IsSongPlaying(const SoundSong* song) { return song != nullptr && song->playing_ != 0; }
+bool SoundKit::IsSongPlaying(const SoundSong* song) {
+  if (song == nullptr) return false;
+  SoundKitLock lock;
+  return song->playing_ != 0;
+}
 
 // Takes a playing song off the list and silences it; others are left alone.
 void SoundKit::Unlink(SoundSong* song) {

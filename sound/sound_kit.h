@@ -11,8 +11,9 @@
 // voices does nothing; a plain index 0..47 names the voice whatever it plays.
 // So a handle kept after its sound ended cannot cut the next sound.
 //
-// Every change of voices and songs runs under the kit's lock (SoundKitLock);
-// Mix runs under the caller's.
+// Every change of voices and songs, and every question about what the mixer
+// moves (voices, orders), runs under the kit's lock (SoundKitLock); Mix runs
+// under the caller's.
 #pragma once
 
 #include <cstdint>

@@ -4,6 +4,7 @@
 #include "engine/file_system.h"
 #include "engine/heap.h"
 #include "engine/string_util.h"
+#include "sound/audio_output.h"
 #include "sound/sound_kit.h"
 
 VTSOUND* gVtSound = nullptr;
@@ -228,7 +229,11 @@ int VTSOUND::GetMusicOrder() const {
 
 // ---- the one instance ---------------------------------------------------------------
 
-void CreateSoundManager() { gVtSound = new VTSOUND; }
+// The kit reaches the launcher through the module's output from now on.
+void CreateSoundManager() {
+  SoundKit::SetOutput(&AudioOutput());
+  gVtSound = new VTSOUND;
+}
 
 void EnsureSoundManager() {
   if (gVtSound != nullptr) return;
@@ -239,4 +244,5 @@ void EnsureSoundManager() {
 void DestroySoundManager() {
   delete gVtSound;
   gVtSound = nullptr;
+  SoundKit::SetOutput(nullptr);
 }

@@ -115,10 +115,11 @@ class VTSOUND : public HeapObject {
 
 extern VTSOUND* gVtSound;
 
-// Start-up: a new manager; the kit does not start yet.
+// Start-up: a new manager, with the module's audio output registered with
+// the kit; the kit does not start yet.
 void CreateSoundManager();
 // The game document: a manager configured (2, 256, 256), only when none exists.
 void EnsureSoundManager();
 // Shutdown: deletes the manager (music stops, the kit closes); the global
-// becomes null.
+// becomes null and the kit has no output.
 void DestroySoundManager();

@@ -46,6 +46,8 @@ DesktopApp::DesktopApp(const DesktopOptions& options)
               options.launcher.options.rotated),
       pacer_(options.framesPerSecond) {}
 
+DesktopApp::~DesktopApp() { CloseAudio(); }
+
 uint64_t DesktopApp::NowUs() const {
   const auto t = std::chrono::steady_clock::now().time_since_epoch();
   return uint64_t(std::chrono::duration_cast<std::chrono::microseconds>(t).count());
@@ -89,13 +91,28 @@ bool DesktopApp::StartModule() {
   launcher_->SetHaltHandler(
       [this](int code, const char* l1, const char* l2) { Halt(code, l1, l2); });
   launcher_->SetCallObserver([this](uint32_t selector) { ShowDuringCommand(selector); });
-  if (lo.soundMode == 1) feed_ = std::make_unique<AudioFeed>(*launcher_);
+  polled_ = lo.soundMode == kSoundModePolled;
+  if (polled_ || lo.soundMode == kSoundModeStream) feed_ = std::make_unique<host::AudioFeed>(*launcher_);
 
   Send(kCmdQuery);
+  if (lo.soundMode == kSoundModeStream) OpenAudioStream();
   Send(kCmdInit);
+  if (afterInit_) afterInit_(*launcher_);
   presenter_.Show(launcher_->FrameBuffer());
   pacer_.Start(NowUs());
   return true;
+}
+
+// From now on SDL's audio thread may call the module at any time; the
+// module's lock is SDL's lock of the device.
+void DesktopApp::OpenAudioStream() {
+  if (!audio_.OpenStream(launcher_->SoundCallback(), feed_->block())) return;
+  launcher_->SetAudioLock([this] { audio_.Lock(); }, [this] { audio_.Unlock(); });
+}
+
+void DesktopApp::CloseAudio() {
+  audio_.Close();
+  if (launcher_) launcher_->SetAudioLock(nullptr, nullptr);
 }
 
 int DesktopApp::Run() {
@@ -109,9 +126,9 @@ int DesktopApp::Run() {
 }
 
 uint32_t DesktopApp::Send(uint32_t command, uint32_t word1, uint32_t word2) {
-  if (feed_) feed_->BeforeCommand(audio_.WantsMore());
+  if (polled_) feed_->BeforeCommand(audio_.WantsMore() ? host::AudioFeed::kBlockSamples : 0);
   const uint32_t word = launcher_->Send(command, word1, word2);
-  if (feed_) {
+  if (polled_) {
     const int16_t* samples = nullptr;
     if (const uint32_t n = feed_->TakeSamples(&samples)) audio_.Play(samples, n);
   }
@@ -211,6 +228,7 @@ void DesktopApp::Shutdown() {
   // Closing the window ends the game as the handheld does: command 4 saves
   // the game in progress and shows the exit picture before we go.
   Send(kCmdShutdown);
+  CloseAudio();
   printf("varnolt: game shut down\n");
   fflush(stdout);
 }

@@ -37,6 +37,8 @@ Own TakeOwnFlag(int argc, char** argv, int* i, DesktopOptions* o, std::string* e
   }
   const Own scale = TakeNumber(argc, argv, i, "--scale", 1, kMaxScale, &o->scale, error);
   if (scale != Own::kNotMine) return scale;
+  const Own mode = TakeNumber(argc, argv, i, "--sound-mode", 1, 2, &o->soundMode, error);
+  if (mode != Own::kNotMine) return mode;
   return TakeNumber(argc, argv, i, "--fps", 10, 240, &o->framesPerSecond, error);
 }
 
@@ -56,7 +58,7 @@ bool ParseDesktopArgs(int argc, char** argv, DesktopOptions* options, std::strin
     }
   }
   if (options->help) return true;
-  options->launcher.options.soundMode = options->sound ? 1 : 0;
+  options->launcher.options.soundMode = options->sound ? options->soundMode : 0;
   return host::FinishLauncherFlags(&options->launcher, error);
 }
 
@@ -70,6 +72,8 @@ std::string DesktopHelp() {
          "                     that fits the desktop)\n"
          "  --fullscreen       start fullscreen (F11 toggles)\n"
          "  --fps N            frames a second, 10 to 240 (default 60)\n"
+         "  --sound-mode N     1: the game mixes after each step (default);\n"
+         "                     2: the audio thread asks the game for sound\n"
          "  --mute             no sound\n"
          "  --help             this text\n\n"
          "controls:\n" +

@@ -13,7 +13,8 @@ struct DesktopOptions {
   uint32_t scale = 0;  // 0: the largest that fits the desktop
   bool fullscreen = false;
   uint32_t framesPerSecond = 60;
-  bool sound = true;
+  uint32_t soundMode = 1;  // 1 polled, 2 the module's callback on SDL's audio thread
+  bool sound = true;       // false: --mute, no sound at all
   bool help = false;
 };
 

@@ -1,4 +1,4 @@
-#include "host/desktop/audio_feed.h"
+#include "host/audio_feed.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 namespace {
 
-using desktop::AudioFeed;
+using host::AudioFeed;
 
 class AudioFeedTest : public ::testing::Test {
  protected:
@@ -39,14 +39,14 @@ class AudioFeedTest : public ::testing::Test {
 TEST_F(AudioFeedTest, TheBlockIsNamedInEngineGlobalsAndAsksForFullBlocks) {
   EXPECT_EQ(launcher_.arena().Ptr(launcher_.GlobalU32(eg::kSoundBlock)), feed_.block());
   EXPECT_EQ(LoadLE32(feed_.block()), 0u);
-  feed_.BeforeCommand(true);
+  feed_.BeforeCommand(AudioFeed::kBlockSamples);
   EXPECT_EQ(LoadLE32(feed_.block()), 1u);
   EXPECT_EQ(LoadBE32(feed_.block() + 4), AudioFeed::kBlockSamples);
 }
 
 TEST_F(AudioFeedTest, SamplesAreTakenOnceWhenTheModuleAnswers) {
   const int16_t* samples = nullptr;
-  feed_.BeforeCommand(true);
+  feed_.BeforeCommand(AudioFeed::kBlockSamples);
   EXPECT_EQ(feed_.TakeSamples(&samples), 0u);  // not answered yet
   ModuleAnswers(2048, -1000);
   ASSERT_EQ(feed_.TakeSamples(&samples), 2048u);
@@ -57,28 +57,38 @@ TEST_F(AudioFeedTest, SamplesAreTakenOnceWhenTheModuleAnswers) {
 }
 
 TEST_F(AudioFeedTest, NoNewRequestWhilePendingOrNotWanted) {
-  feed_.BeforeCommand(false);
+  feed_.BeforeCommand(0);
   EXPECT_EQ(LoadLE32(feed_.block()), 0u);
-  feed_.BeforeCommand(true);
+  feed_.BeforeCommand(AudioFeed::kBlockSamples);
   StoreBE32(feed_.block() + 4, 77);  // a second ask must not rewrite the count
-  feed_.BeforeCommand(true);
+  feed_.BeforeCommand(AudioFeed::kBlockSamples);
   EXPECT_EQ(LoadBE32(feed_.block() + 4), 77u);
 }
 
 TEST_F(AudioFeedTest, ACountPastTheBlockIsCutToTheBlock) {
   const int16_t* samples = nullptr;
-  feed_.BeforeCommand(true);
+  feed_.BeforeCommand(AudioFeed::kBlockSamples);
   ModuleAnswers(512, 0);
   EXPECT_EQ(feed_.TakeSamples(&samples), 512u);
-  feed_.BeforeCommand(true);
+  feed_.BeforeCommand(AudioFeed::kBlockSamples);
   ModuleAnswers(0x7FFFFFFF, 0);
   EXPECT_EQ(feed_.TakeSamples(&samples), AudioFeed::kBlockSamples);
+}
+
+TEST_F(AudioFeedTest, ARequestAsksForItsCountAndAnUnansweredOneIsWithdrawn) {
+  feed_.BeforeCommand(882);
+  EXPECT_EQ(LoadBE32(feed_.block() + 4), 882u);
+  EXPECT_EQ(feed_.Withdraw(), 882u);
+  EXPECT_EQ(LoadLE32(feed_.block()), 0u) << "the request is lowered";
+  EXPECT_EQ(feed_.Withdraw(), 0u);
+  feed_.BeforeCommand(5000);
+  EXPECT_EQ(LoadBE32(feed_.block() + 4), AudioFeed::kBlockSamples) << "never more than a block";
 }
 
 TEST_F(AudioFeedTest, AModuleWithoutSoundIsNeverHeard) {
   const int16_t* samples = nullptr;
   for (int i = 0; i < 10; ++i) {
-    feed_.BeforeCommand(true);
+    feed_.BeforeCommand(AudioFeed::kBlockSamples);
     launcher_.Send(kCmdQuery);  // the module's sound poll follows every command
     EXPECT_EQ(feed_.TakeSamples(&samples), 0u);
   }
