@@ -23,29 +23,17 @@ constexpr uint16_t kSubtypeMax = 2;
 constexpr uint16_t kKnowledgeMax = 50;
 constexpr uint16_t kValueMax = 100;
 
-// The texts of one record as read, owned until pooled.
-struct ReadTexts {
-  char* name = nullptr;
-  char* description = nullptr;
-  char* text9 = nullptr;
-  char* verb = nullptr;
-
-  void Free() {
-    for (char* text : {name, description, text9, verb}) MemFree(text);
-    *this = ReadTexts();
-  }
-};
-
 // Pools the validated text: the one read when it was kept, else the
-// default Validate put in its place (or null).
+// default Validate put in its place (or null). Without a pool (no story is
+// read then) the text read is dropped.
 const char* Pool(const char* validated, char* read) {
+  const bool kept = validated == read;
   if (gStringPool == nullptr) {
     MemFree(read);
-    return validated == read ? nullptr : validated;
+    return kept ? nullptr : validated;
   }
-  if (validated == read) return gStringPool->Intern(read);
-  MemFree(read);
-  return gStringPool->Add(validated);
+  if (kept) return gStringPool->Intern(read);
+  return gStringPool->Add(validated);  // read was null: Validate fills only absent texts
 }
 
 void Register(RecordFile* file, Record* record, uint32_t uid) {
@@ -77,33 +65,26 @@ const char* SubtypeName(const char* const (&names)[3], uint16_t subtype) {
 
 }  // namespace
 
+// The texts of an item as read: heap blocks, owned until pooled.
+struct ItemTexts {
+  char* name = nullptr;
+  char* description = nullptr;
+  char* text9 = nullptr;
+  char* verb = nullptr;
+
+  void Free() {
+    for (char* text : {name, description, text9, verb}) MemFree(text);
+    *this = ItemTexts();
+  }
+};
+
 // ---- Item -----------------------------------------------------------------
 
 int Item::Read(RecordFile* file) {
-  ReadTexts texts;
-  uint32_t uid = 0;
+  ItemTexts texts;
   file->ReadHeader(RecordKind::kItem);
-  file->ReadU32("UID", &uid);
-  file->ReadInt("Icon", &icon);
-  file->ReadInt("Price", &price);
-  file->ReadString("Name", &texts.name);
-  file->ReadString("Desc", &texts.description);
-  file->ReadInt("Tier", &tier);
-  file->ReadInt("Value7", &value7);
-  file->ReadInt("Value8", &value8);
-  Register(file, this, uid);
-  file->ReadString("Text9", &texts.text9);
-  file->ReadU16("Power", &power);
-  file->ReadU16("Subtype", &subtype);
-  file->ReadU16("Uses", &uses);
-  file->ReadU16("Value13", &value13);
-  file->ReadU16("Value14", &value14);
-  file->ReadU16("Knowledge", &knowledge);
-  file->ReadU16("Flag16", &flag16);
-  file->ReadU16("Keep", &keep);
-  file->ReadInt("Kind", &kind);
-  file->ReadString("Verb", &texts.verb);
-  file->ReadU16("NoPrice", &noPrice);
+  Register(file, this, ReadFirstFields(file, &texts));
+  ReadLastFields(file, &texts);
   if (file->Failed()) {
     texts.Free();
     Unregister(file, this);
@@ -119,6 +100,34 @@ int Item::Read(RecordFile* file) {
   text9 = Pool(text9, texts.text9);
   verb = Pool(verb, texts.verb);
   return 1;
+}
+
+uint32_t Item::ReadFirstFields(RecordFile* file, ItemTexts* texts) {
+  uint32_t uid = 0;
+  file->ReadU32("UID", &uid);
+  file->ReadInt("Icon", &icon);
+  file->ReadInt("Price", &price);
+  file->ReadString("Name", &texts->name);
+  file->ReadString("Desc", &texts->description);
+  file->ReadInt("Tier", &tier);
+  file->ReadInt("Value7", &value7);
+  file->ReadInt("Value8", &value8);
+  return uid;
+}
+
+void Item::ReadLastFields(RecordFile* file, ItemTexts* texts) {
+  file->ReadString("Text9", &texts->text9);
+  file->ReadU16("Power", &power);
+  file->ReadU16("Subtype", &subtype);
+  file->ReadU16("Uses", &uses);
+  file->ReadU16("Value13", &value13);
+  file->ReadU16("Value14", &value14);
+  file->ReadU16("Knowledge", &knowledge);
+  file->ReadU16("Flag16", &flag16);
+  file->ReadU16("Keep", &keep);
+  file->ReadInt("Kind", &kind);
+  file->ReadString("Verb", &texts->verb);
+  file->ReadU16("NoPrice", &noPrice);
 }
 
 void Item::Validate() {

@@ -17,6 +17,7 @@
 
 class RecordFile;
 class World;
+struct ItemTexts;
 
 // Item categories (an item's kind, a group's category).
 enum ItemKind : int32_t {
@@ -70,6 +71,9 @@ class Item final : public Record {
   uint16_t noPrice = 0;  // 0..1
 
  private:
+  // Fields 1 to 8 (the UID is returned, not stored) and 9 to 20.
+  uint32_t ReadFirstFields(RecordFile* file, ItemTexts* texts);
+  void ReadLastFields(RecordFile* file, ItemTexts* texts);
   void ValidateSubtype();
   void ValidateUses();
 };
