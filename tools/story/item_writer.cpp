@@ -5,8 +5,6 @@
 namespace story {
 
 namespace {
-constexpr size_t kMaxCount = 0xFFFF;
-
 void Text(Writer& w, const std::optional<std::string>& text) { w.Text(text ? text->c_str() : nullptr); }
 }  // namespace
 
