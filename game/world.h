@@ -121,6 +121,24 @@ class World final : public Record {
   // first level of that name, ignoring ASCII case; null when one is missing.
   MapLevel* FindLevel(const char* region, const char* map, const char* level) const;
 
+  // ---- items and the hero's belongings ----
+  // The first item group holding an item with that UID, or null.
+  ItemGroup* FindItemGroup(uint32_t itemUid) const;
+  // The item's line as the shop and the inventory show it, by its group's
+  // category, with uses (0: the item's own). A new heap text the caller
+  // frees; empty when no group holds the item.
+  char* DescribeItem(uint32_t itemUid, int32_t uses) const;
+  // Gives the hero one more entry of the item with its full uses, without
+  // limit; 1 when given, 0 when no item has that UID.
+  int GiveItem(uint32_t itemUid);
+  // Takes from the hero the entry of that item with the fewest uses left
+  // (the first of equals), clearing whatever pointed at it; 1 when taken,
+  // 0 when the hero carries none.
+  int TakeItem(uint32_t itemUid);
+  // The hero's experience += n, saturating at the largest i32 (a negative
+  // experience would end the game at the next start).
+  void AddExperience(uint32_t n);
+
   // ---- levels, triggers and people ----
   void SetCurrentLevel(uint32_t uid);
   void PlaceHero(uint32_t levelUid, int32_t x, int32_t y, int32_t facing);

@@ -20,3 +20,30 @@ int Creature::HasItem(uint32_t itemUid) const {
   }
   return 0;
 }
+
+int Creature::FindItemIndex(const CarriedItem* entry) const {
+  for (int i = 0; i < items.Count(); ++i) {
+    if (items.At(i) == entry) return i;
+  }
+  return -1;
+}
+
+int Creature::RemoveCarriedItem(CarriedItem* entry) {
+  const int index = entry != nullptr ? FindItemIndex(entry) : -1;
+  if (index < 0) return 0;
+  if (LastItem == entry) LastItem = nullptr;
+  for (CarriedItem** pointer : watched_) {
+    if (pointer != nullptr && *pointer == entry) *pointer = nullptr;
+  }
+  items.RemoveAt(index);
+  return 1;
+}
+
+void Creature::WatchEntryPointer(CarriedItem** pointer) {
+  for (CarriedItem**& slot : watched_) {
+    if (slot == nullptr) {
+      slot = pointer;
+      return;
+    }
+  }
+}

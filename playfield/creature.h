@@ -33,6 +33,12 @@ class Creature : public HeapObject {
   void PlaceOnLevel(uint32_t levelUid, int32_t x, int32_t y, int32_t facing);
   // 1 when an entry's item has that UID.
   int HasItem(uint32_t itemUid) const;
+  // The entry's index in the carried items, -1 when it is not one of them.
+  int FindItemIndex(const CarriedItem* entry) const;
+  // The one way a carried entry leaves: every pointer at it (the item in
+  // hand, the hero's worn pieces) is cleared, then it is deleted. 1 when
+  // it was carried, else 0 and nothing changes.
+  int RemoveCarriedItem(CarriedItem* entry);
 
   int32_t PosX = 0;
   int32_t PosY = 0;
@@ -51,4 +57,13 @@ class Creature : public HeapObject {
   Creature(World* world, int32_t premade, int32_t body, int32_t head, int32_t hair,
            int32_t isPerson);
   ~Creature() = default;
+
+  // A further pointer at a carried entry, of the derived class, that
+  // RemoveCarriedItem clears; set once by the derived constructor.
+  void WatchEntryPointer(CarriedItem** pointer);
+
+ private:
+  static constexpr int kWatchedMax = 2;
+
+  CarriedItem** watched_[kWatchedMax] = {};
 };

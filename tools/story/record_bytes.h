@@ -4,6 +4,7 @@
 // writer of each record kind lives beside this, one per kind.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,6 +12,9 @@
 #include "game/record_codec.h"
 
 namespace story {
+
+// The most records a u16 count can announce.
+constexpr size_t kMaxCount = 0xFFFF;
 
 // Grows without limit below 4 GiB; the bytes are the vector's.
 class VectorSink {

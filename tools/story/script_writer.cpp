@@ -5,8 +5,6 @@
 namespace story {
 
 namespace {
-constexpr size_t kMaxCount = 0xFFFF;
-
 bool Fits(const Expression& expression) { return expression.conditions.size() <= kMaxCount; }
 
 bool Fits(const Action& action) {
