@@ -29,5 +29,8 @@ constexpr uint32_t kMaxSampleFrames = 1u << 26;
 // uninitialised, playing at `rate`, one-shot, looping over the whole sample
 // when looped, at volume 255.
 SoundSample* NewSoundSample(uint32_t frames, uint32_t rate);
+// The same with padFrames cleared frames before and after the data (the
+// block still starts at the record, so FreeSoundSample frees it).
+SoundSample* NewPaddedSoundSample(uint32_t frames, uint32_t rate, uint32_t padFrames);
 // Frees the block; null is ignored. Voices must no longer read it.
 void FreeSoundSample(SoundSample* sample);
