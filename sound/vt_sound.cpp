@@ -5,6 +5,7 @@
 #include "engine/heap.h"
 #include "engine/string_util.h"
 #include "sound/sound_kit.h"
+#include "sound/xm_loader.h"
 
 VTSOUND* gVtSound = nullptr;
 
@@ -228,7 +229,10 @@ int VTSOUND::GetMusicOrder() const {
 
 // ---- the one instance ---------------------------------------------------------------
 
-void CreateSoundManager() { gVtSound = new VTSOUND; }
+void CreateSoundManager() {
+  SoundKit::SetSongLoader(LoadXmSong);
+  gVtSound = new VTSOUND;
+}
 
 void EnsureSoundManager() {
   if (gVtSound != nullptr) return;

@@ -115,7 +115,8 @@ class VTSOUND : public HeapObject {
 
 extern VTSOUND* gVtSound;
 
-// Start-up: a new manager; the kit does not start yet.
+// Start-up: a new manager, with the XM loader as the kit's song loader; the
+// kit does not start yet.
 void CreateSoundManager();
 // The game document: a manager configured (2, 256, 256), only when none exists.
 void EnsureSoundManager();

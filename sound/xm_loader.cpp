@@ -251,10 +251,11 @@ XmSample* NewSample(Loader& l, const SampleHeader& h) {
   return s;
 }
 
-// Frames the mixer plays: a ping-pong loop is laid out forwards and then
-// backwards, so the mixer only ever loops forwards.
+// Frames the sample's data takes: a ping-pong loop is laid out forwards and
+// then backwards over what follows it, so the mixer only ever loops forwards.
 uint32_t PlayedFrames(const XmSample& s) {
-  return s.loopType == kXmLoopPingPong ? s.loopStart + 2 * s.loopLength : s.length;
+  const uint32_t unrolled = s.loopStart + 2 * s.loopLength;
+  return s.loopType == kXmLoopPingPong && unrolled > s.length ? unrolled : s.length;
 }
 
 void UnrollPingPong(SoundSample* pcm, const XmSample& s) {
