@@ -53,6 +53,26 @@ uint64_t XmAmigaStep(int32_t period) {
 
 uint64_t XmStep(bool linear, int32_t period) { return linear ? XmLinearStep(period) : XmAmigaStep(period); }
 
+// Between two entries of the table the step is interpolated linearly
+// (exact to a few parts in 10^9 over 1/64 semitone).
+uint64_t LinearFineStep(int32_t period16) {
+  const int32_t d = kLinearC4 * 16 - period16;
+  const int32_t octave = FloorDiv(d, kOctave * 16);
+  const int32_t at = d - octave * kOctave * 16;
+  const int32_t i = at >> 4;
+  const uint64_t a = kXmLinearStepTable[i];
+  const uint64_t b = i + 1 < kXmLinearSteps ? kXmLinearStepTable[i + 1] : 2 * uint64_t(kXmLinearStepTable[0]);
+  const uint64_t entry = a + ((b - a) * uint64_t(at & 15) >> 4);
+  if (octave >= 0) return octave > 20 ? 0 : entry << octave;
+  return octave < -40 ? 0 : entry >> -octave;
+}
+
+uint64_t XmFineStep(bool linear, int32_t period16) {
+  if (linear) return LinearFineStep(period16);
+  if (period16 < kXmMinPeriod * 16) return 0;
+  return (kAmigaClock << 36) / (uint64_t(period16) * 22050u);
+}
+
 int32_t XmClampPeriod(bool linear, int32_t period) {
   const int32_t high = linear ? kXmMaxLinearPeriod : kXmMaxAmigaPeriod;
   return period < kXmMinPeriod ? kXmMinPeriod : period > high ? high : period;

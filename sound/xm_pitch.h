@@ -28,6 +28,9 @@ int32_t XmPeriodUp(bool linear, int32_t period, int32_t semitones);
 uint64_t XmLinearStep(int32_t period);
 uint64_t XmAmigaStep(int32_t period);
 uint64_t XmStep(bool linear, int32_t period);
+// The same for a period with four more fraction bits (x 16), which
+// auto-vibrato moves by less than a unit.
+uint64_t XmFineStep(bool linear, int32_t period16);
 
 // Clamps a period to what the scale can play.
 int32_t XmClampPeriod(bool linear, int32_t period);

@@ -57,7 +57,7 @@ int32_t AutoVibrato(XmChannel& ch) {
   }
   const int32_t wave = AutoVibratoWave(in->vibratoType, uint8_t(ch.autoVibratoPosition));
   ch.autoVibratoPosition = (ch.autoVibratoPosition + in->vibratoRate) & 255;
-  return (wave * ch.autoVibratoAmount + (1 << 13)) >> 14;
+  return wave * ch.autoVibratoAmount >> 10;  // x 16: fine period units
 }
 
 void UpdateFade(XmChannel& ch) {
@@ -78,7 +78,7 @@ void UpdateVoice(XmChannel& ch, bool linear, int32_t globalVolume, int32_t maste
   if (ch.voice.sample == nullptr) return;
   const int64_t gain = int64_t(ch.outVolume) * envelope * globalVolume * ch.fade * master;
   ch.voice.gain = int32_t(gain >> 31);
-  ch.voice.step = XmStep(linear, XmClampPeriod(linear, ch.outPeriod + vibrato));
+  ch.voice.step = XmFineStep(linear, XmClampPeriod(linear, ch.outPeriod) * 16 + vibrato);
 }
 
 }  // namespace

@@ -1,19 +1,35 @@
 // Our replayer against the reference player (libxmp), one XmBuilder song per
-// group of effects: the order, row, speed and BPM of every tick are equal,
+// group of effects and the demo tune: the order, row, speed and BPM of every tick are equal,
 // and the audio, after one gain fitted over all the songs, differs from the
 // reference's by at most 1% of its energy (-20 dB) in every song.
 //
-// Deliberate differences from the reference, which the songs avoid:
-// - a tick lasts (55125 + r) / BPM samples with the remainder carried, so
-//   at tempos that do not divide 55125 tick lengths may differ by a sample;
-//   the songs use tempos that divide it (the positions still match);
-// - panning is kept but not mixed: the output is mono.
+// Deliberate differences from the reference, which the songs avoid or the
+// comparison leaves out:
+// - the reference ramps a voice's volume over 64 samples after a note starts
+//   or its volume jumps; our mixer changes gains at once, so those samples
+//   are not compared;
+// - a tick lasts (55125 + r) / BPM samples with the remainder carried, so at
+//   tempos that do not divide 55125 tick lengths may differ by a sample; the
+//   songs use tempos that divide it (positions are compared at every tempo);
+// - panning is kept but not mixed: the output is mono;
+// - volume slides with an F nibble (A0F, AF0, 5xF, 6Fx) slide on the first
+//   tick too in the reference; ours slide after it only, as every other
+//   volume slide does;
+// - when a tremor ends in its off phase, the reference keeps the note muted
+//   until the next tremor; ours is heard again at once;
+// - a sample offset (9xx) past the end of a looped sample plays nothing here
+//   (as past a one-shot sample in both);
+// - auto-vibrato sweeps, and auto-vibrato rates that are not multiples of 8,
+//   follow a slightly different wave in the reference;
+// - slides past the ends of the period scale clamp at other limits.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdio>
 
+#include "tests/data/data_archive.h"
 #include "tests/sound/kit_fixture.h"
+#include "tests/support/demo_module.h"
 #include "tools/xm_builder/xm_fixtures.h"
 
 #if VARNOLT_HAVE_LIBXMP
@@ -29,8 +45,9 @@ struct Played {
 class XmOracleTest : public KitTest {
  protected:
   // Compares the positions; returns both audio streams.
-  Played Play(const xm::Fixture& f) {
-    const std::vector<uint8_t> image = xm::Write(f.module);
+  Played Play(const xm::Fixture& f) { return Play(f.name, xm::Write(f.module), f.passes); }
+  Played Play(const std::string& name, const std::vector<uint8_t>& image, int passes) {
+    const xm::Fixture f{name, {}, passes};
     const std::vector<oracle::Tick> theirs = oracle::Reference(image, f.passes, 20000);
     EXPECT_GT(theirs.size(), 10u) << f.name;
     SoundSong* song = LoadXmSong(image.data(), uint32_t(image.size()));
@@ -61,6 +78,10 @@ class XmOracleTest : public KitTest {
 TEST_F(XmOracleTest, PositionsAndAudioFollowTheReferencePlayer) {
   std::vector<Played> played;
   for (const xm::Fixture& f : xm::OracleFixtures()) played.push_back(Play(f));
+  datatest::DataArchive demo;
+  std::string why;
+  ASSERT_TRUE(demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) << why;
+  played.push_back(Play("demo tune", demo.ReadOrEmpty("music/title-ending.xm"), 2));
   double cross = 0, energy = 0;
   for (const Played& p : played) {
     for (size_t i = 0; i < p.ours.size(); ++i) cross += p.ours[i] * p.theirs[i], energy += p.ours[i] * p.ours[i];

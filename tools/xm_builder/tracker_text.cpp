@@ -1,9 +1,11 @@
 #include "tools/xm_builder/tracker_text.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+
+#include "tools/wav/wave_shapes.h"
 
 namespace xm {
 namespace {
@@ -87,17 +89,12 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
-int16_t WaveSample(const Recipe& r, uint32_t i, uint32_t* seed) {
-  const uint32_t phase = i % r.period;
-  const double x = double(phase) / r.period;
-  const double amplitude = std::max(0, r.amplitude - r.decay * int32_t(i / r.period));
-  double v = 0;
-  if (r.wave == "sine") v = std::sin(2 * 3.14159265358979323846 * x);
-  else if (r.wave == "square") v = x < 0.5 ? 1 : -1;
-  else if (r.wave == "saw") v = 2 * x - 1;
-  else if (r.wave == "noise") v = double(int32_t(*seed = *seed * 1664525u + 1013904223u) >> 16) / 32768.0;
-  else v = x < 0.5 ? 4 * x - 1 : 3 - 4 * x;
-  return int16_t(std::lround(v * amplitude));
+// One frame of the recipe's wave: a new noise value at each cycle.
+int16_t WaveSample(const Recipe& r, uint32_t i, uint32_t* seed, int32_t* noise) {
+  const uint32_t phase = uint32_t((uint64_t(i % r.period) << 32) / r.period);
+  if (i % r.period == 0) *noise = int32_t((*seed = *seed * 1103515245u + 12345u) >> 16 & 0xFFFF) - 32768;
+  const int64_t amplitude = std::max<int64_t>(0, r.amplitude - int64_t(r.decay) * (i / r.period));
+  return int16_t(int64_t(wav::Wave(r.wave, phase, *noise)) * amplitude / 32767);
 }
 
 }  // namespace
@@ -141,16 +138,13 @@ Pattern Rows(int channels, const std::vector<std::string>& rows) {
   return p;
 }
 
-bool KnownWave(const std::string& w) {
-  return w == "sine" || w == "square" || w == "saw" || w == "triangle" || w == "noise";
-}
-
 Instrument MakeInstrument(const Recipe& r, const std::string& name) {
   Sample s;
   s.name = name;
   s.sixteenBit = r.sixteenBit;
   uint32_t seed = 12345;
-  for (uint32_t i = 0; i < r.period * r.cycles; ++i) s.frames.push_back(WaveSample(r, i, &seed));
+  int32_t noise = 0;
+  for (uint32_t i = 0; i < r.period * r.cycles; ++i) s.frames.push_back(WaveSample(r, i, &seed, &noise));
   s.loop = r.loop;
   s.loopLength = r.loop == kNoLoop ? 0 : uint32_t(s.frames.size());
   s.volume = r.volume;

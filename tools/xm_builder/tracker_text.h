@@ -32,7 +32,7 @@ Pattern Rows(int channels, const std::vector<std::string>& rows);
 // `cycles` times (C-4 plays 8363 / period cycles a second), its loop, the
 // volume envelope and the rest of the instrument's fields.
 struct Recipe {
-  std::string wave = "triangle";  // sine, square, saw, triangle, noise
+  std::string wave = "triangle";  // sine, square, saw, triangle, noise (tools/wav/wave_shapes.h)
   uint32_t period = 32;
   uint32_t cycles = 16;
   int32_t amplitude = 8000;
@@ -48,8 +48,6 @@ struct Recipe {
   uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
 };
 
-// The names `wave` may take.
-bool KnownWave(const std::string& wave);
 Instrument MakeInstrument(const Recipe& recipe, const std::string& name);
 
 }  // namespace xm
