@@ -15,7 +15,6 @@ constexpr uint32_t kHeaderStart = 60;
 constexpr uint32_t kPatternHeader = 9;
 constexpr uint32_t kInstrumentHead = 29;     // size, name, type, sample count
 constexpr uint32_t kInstrumentFields = 241;  // up to the fade-out
-constexpr uint32_t kSampleHeader = 40;
 constexpr uint32_t kEmptyPatternRows = 64;
 constexpr uint32_t kPadFrames = 8;  // 16 cleared bytes either side
 constexpr uint32_t kSampleRate = 8363;
