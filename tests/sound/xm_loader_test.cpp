@@ -133,6 +133,17 @@ TEST_F(XmLoaderTest, AFewBytesCannotAskForMuchMemory) {
   SoundKit::FreeSong(song);
 }
 
+TEST_F(XmLoaderTest, ASongTheHeapCannotHoldFailsWith12) {
+  xm::Module big = Small();
+  big.instruments[0].samples[0].frames.assign(200000, 0x1000);  // 400 KB as frames
+  const Bytes image = Image(big);
+  SoundKit::Close();
+  UseHeap(256u << 10);
+  baseline_ = HeapAllocated();
+  EXPECT_EQ(Load(image), 12) << "not the critical error of an exhausted heap";
+  EXPECT_EQ(Load(Image(Small())), 0);
+}
+
 TEST_F(XmLoaderTest, HeaderValuesAreSettled) {
   XmModule m{};
   const Bytes image = With(Small(), [](xm::Module& x) {
