@@ -49,16 +49,18 @@ Voices MakeVoices() {
   return v;
 }
 
-void BM_KitMix48Voices(benchmark::State& state) {
-  host::BoundModule module(64u << 20);
-  SoundKit::Init(22050, kVoices, 0);
-  const Voices v = MakeVoices();
-  for (int i = 0; i < kVoices; ++i) {
-    const int h = SoundKit::PlaySoundEx(i, v.samples[size_t(i)], nullptr, true);
+// Every voice looping at its volume.
+void StartVoices(const Voices& v) {
+  for (size_t i = 0; i < v.samples.size(); ++i) {
+    const int h = SoundKit::PlaySoundEx(int(i), v.samples[i], nullptr, true);
     SoundKit::SetLoopMode(h, kLoopNormal);
-    SoundKit::SetVolume(h, v.volumes[size_t(i)]);
+    SoundKit::SetVolume(h, v.volumes[i]);
     SoundKit::SetPaused(h, false);
   }
+}
+
+// One block a round through the kit, then the kit closed and the samples freed.
+void MixKitBlocks(benchmark::State& state, const Voices& v) {
   std::vector<int16_t> out(kBlock);
   for (auto _ : state) {
     SoundKit::Mix(out.data(), kBlock);
@@ -67,6 +69,14 @@ void BM_KitMix48Voices(benchmark::State& state) {
   SoundKit::Close();
   for (SoundSample* s : v.samples) SoundKit::SampleFree(s);
   state.SetItemsProcessed(state.iterations() * kBlock);
+}
+
+void BM_KitMix48Voices(benchmark::State& state) {
+  host::BoundModule module(64u << 20);
+  SoundKit::Init(22050, kVoices, 0);
+  const Voices v = MakeVoices();
+  StartVoices(v);
+  MixKitBlocks(state, v);
 }
 BENCHMARK(BM_KitMix48Voices);
 
@@ -115,24 +125,10 @@ void MixSong(benchmark::State& state, int which, bool effects) {
   }
   SoundKit::PlaySong(song);
   Voices v;
-  if (effects) {
-    v = MakeVoices();
-    for (int i = 0; i < kVoices; ++i) {
-      const int h = SoundKit::PlaySoundEx(i, v.samples[size_t(i)], nullptr, true);
-      SoundKit::SetLoopMode(h, kLoopNormal);
-      SoundKit::SetVolume(h, v.volumes[size_t(i)]);
-      SoundKit::SetPaused(h, false);
-    }
-  }
-  std::vector<int16_t> out(kBlock);
-  for (auto _ : state) {
-    SoundKit::Mix(out.data(), kBlock);
-    benchmark::DoNotOptimize(out.data());
-  }
-  SoundKit::Close();
+  if (effects) v = MakeVoices();
+  StartVoices(v);
+  MixKitBlocks(state, v);
   SoundKit::FreeSong(song);
-  for (SoundSample* s : v.samples) SoundKit::SampleFree(s);
-  state.SetItemsProcessed(state.iterations() * kBlock);
 }
 
 void BM_XmDemoTune(benchmark::State& state) { MixSong(state, 0, false); }
