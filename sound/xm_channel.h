@@ -35,10 +35,9 @@ struct XmChannel {
   XmEnvelopeState volumeEnvelope, panEnvelope;
   int32_t autoVibratoPosition, autoVibratoAmount, autoVibratoSweep;
 
-  // The row's cell, and a delayed one.
+  // The row's cell, and the one a note delay holds back.
   XmCell cell;
   XmCell delayed;
-  uint8_t previousEffect, previousParam;
 
   // Effect memories.
   uint8_t porta, finePortaUp, finePortaDown;
@@ -50,5 +49,4 @@ struct XmChannel {
   uint8_t offset;
   uint8_t glissando;
   uint8_t loopRow, loopCount;
-  uint8_t volumeChanged;  // tremolo or tremor set outVolume this tick
 };

@@ -81,6 +81,19 @@ void UpdateVoice(XmChannel& ch, bool linear, int32_t globalVolume, int32_t maste
   ch.voice.step = XmFineStep(linear, XmClampPeriod(linear, ch.outPeriod) * 16 + vibrato);
 }
 
+// Unless their wave says otherwise, vibrato and tremolo start again with
+// every note.
+void RestartWaves(XmChannel& ch) {
+  if ((ch.vibratoWave & 4) == 0) ch.vibratoPosition = 0;
+  if ((ch.tremoloWave & 4) == 0) ch.tremoloPosition = 0;
+}
+
+const XmInstrument* InstrumentOf(const XmModule& m, uint8_t number) {
+  return number >= 1 && number <= m.instrumentCount ? &m.instruments[number - 1] : nullptr;
+}
+
+bool NoteDelayed(const XmCell& cell) { return cell.effect == 0xE && (cell.param >> 4) == 0xD && (cell.param & 15) != 0; }
+
 }  // namespace
 
 uint32_t XmTickSamples(uint32_t bpm, uint32_t* remainder) {
@@ -198,13 +211,6 @@ void XmRules::ResetVolumes(XmChannel& ch) {
   ch.pan = ch.samplePan;
 }
 
-// Unless their wave says otherwise, vibrato and tremolo start again with
-// every note.
-void RestartWaves(XmChannel& ch) {
-  if ((ch.vibratoWave & 4) == 0) ch.vibratoPosition = 0;
-  if ((ch.tremoloWave & 4) == 0) ch.tremoloPosition = 0;
-}
-
 void XmRules::TriggerInstrument(XmChannel& ch) {
   RestartWaves(ch);
   ch.retrigCount = 0;
@@ -236,10 +242,6 @@ void XmRules::StartVoice(XmChannel& ch, uint32_t offset) {
   ch.voice.position = uint64_t(offset) << 32;
   ch.voice.looping = s->loopType != kXmLoopNone;
   ch.voice.paused = 0;
-}
-
-const XmInstrument* InstrumentOf(const XmModule& m, uint8_t number) {
-  return number >= 1 && number <= m.instrumentCount ? &m.instruments[number - 1] : nullptr;
 }
 
 // A note of the channel's instrument: its sample by the note map, its pitch,
@@ -284,8 +286,6 @@ void XmRules::PreparePorta(XmPlayer& p, XmChannel& ch, const XmCell& cell) {
     if (cell.note != kXmKeyOff) TriggerInstrument(ch);
   }
 }
-
-bool NoteDelayed(const XmCell& cell) { return cell.effect == 0xE && (cell.param >> 4) == 0xD && (cell.param & 15) != 0; }
 
 // A cell at the start of its row (or at its delay tick).
 void XmRules::StartCell(XmPlayer& p, XmChannel& ch, const XmCell& cell) {

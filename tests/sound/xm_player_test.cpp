@@ -211,10 +211,12 @@ TEST_F(XmPlayerTest, MasterVolumeActsFromTheNextTick) {
 }
 
 TEST_F(XmPlayerTest, NotesPastTheInstrumentsOrSamplesPlayNothing) {
-  xm::Module m = OneChannel({"C-4 05", "C-4 01", "C-4 03"});
+  xm::Module m = OneChannel({"C-4 05", "C-4 01", "C-4 03", "...", "..."});
   m.instruments.push_back(xm::Instrument{});
   m.instruments.push_back(xm::MakeInstrument(xm::Recipe{}, "mapped"));
   m.instruments[2].noteMap[48] = 7;
+  xm::At(m.patterns[0], 1, 3, 0) = xm::Cell{100, 1, 0, 0, 0};
+  xm::At(m.patterns[0], 1, 4, 0) = xm::Cell{254, 1, 0, 0, 0};
   Song(m);
   RunTo(1);
   EXPECT_EQ(Ch().voice.sample, nullptr) << "instrument 5 of 3";
@@ -222,6 +224,8 @@ TEST_F(XmPlayerTest, NotesPastTheInstrumentsOrSamplesPlayNothing) {
   EXPECT_NE(Ch().voice.sample, nullptr);
   RunTo(13);
   EXPECT_EQ(Ch().voice.sample, nullptr) << "a note map entry past the samples";
+  RunTo(25);
+  EXPECT_EQ(Ch().voice.sample, nullptr) << "notes 98..254 are no notes";
 }
 
 }  // namespace
