@@ -9,6 +9,8 @@
 // Loop modes of a voice (the kit's numbering).
 constexpr uint8_t kLoopOff = 1;     // one shot: the voice frees itself at the end
 constexpr uint8_t kLoopNormal = 2;  // forward loop over loopStart .. loopStart + loopLength
+// (XM ping-pong loops are laid out forwards and then backwards by their
+// loader, so the mixer only ever loops forwards.)
 
 struct SoundSample {
   int16_t* data;        // length frames, right behind the record
