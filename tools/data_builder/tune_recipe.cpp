@@ -104,6 +104,10 @@ class Compiler {
     if (v < low || v > high) Fail(what + " must be " + std::to_string(low) + " to " + std::to_string(high));
     return v;
   }
+  int One(int low, int high, const std::string& what) const {
+    Count(1, 1);
+    return Int(0, low, high, what);
+  }
   void Count(size_t least, size_t most) const {
     if (values_.size() < least || values_.size() > most) Fail("wrong number of values");
   }
@@ -115,28 +119,35 @@ class Compiler {
     Fail("\"" + values_[0] + "\" is not one of the choices");
   }
 
+  // One song key: its name and what it sets (the whole text after '=' for
+  // the title, the comma-separated values otherwise).
+  struct SongRule {
+    const char* key;
+    void (*set)(Compiler&, const std::string& whole);
+  };
+
   void SongKey(const std::string& key, const std::string& whole) {
+    static const SongRule kRules[] = {
+        {"title", [](Compiler& c, const std::string& w) {
+           if (w.empty() || w.size() > 20) c.Fail("the title is 1 to 20 characters");
+           c.module_.name = w;
+         }},
+        {"channels", [](Compiler& c, const std::string&) { c.module_.channels = uint16_t(c.One(1, 32, "channels")); }},
+        {"speed", [](Compiler& c, const std::string&) { c.module_.speed = uint16_t(c.One(1, 31, "speed")); }},
+        {"bpm", [](Compiler& c, const std::string&) { c.module_.bpm = uint16_t(c.One(32, 255, "bpm")); }},
+        {"restart", [](Compiler& c, const std::string&) { c.module_.restart = uint16_t(c.One(0, 255, "restart")); }},
+        {"frequencies", [](Compiler& c, const std::string&) { c.module_.linear = c.Choice({"amiga", "linear"}) == 1; }},
+        {"orders", [](Compiler& c, const std::string&) {
+           c.Count(1, 256);
+           c.module_.orders.clear();
+           for (size_t i = 0; i < c.values_.size(); ++i) c.module_.orders.push_back(uint8_t(c.Int(i, 0, 255, "an order")));
+         }},
+    };
     if (!module_.patterns.empty() || !recipes_.empty()) Fail("song keys come before the blocks");
-    if (key == "title") {
-      if (whole.empty() || whole.size() > 20) Fail("the title is 1 to 20 characters");
-      module_.name = whole;
-    } else if (key == "channels") {
-      Count(1, 1), module_.channels = uint16_t(Int(0, 1, 32, "channels"));
-    } else if (key == "speed") {
-      Count(1, 1), module_.speed = uint16_t(Int(0, 1, 31, "speed"));
-    } else if (key == "bpm") {
-      Count(1, 1), module_.bpm = uint16_t(Int(0, 32, 255, "bpm"));
-    } else if (key == "restart") {
-      Count(1, 1), module_.restart = uint16_t(Int(0, 0, 255, "restart"));
-    } else if (key == "frequencies") {
-      module_.linear = Choice({"amiga", "linear"}) == 1;
-    } else if (key == "orders") {
-      Count(1, 256);
-      module_.orders.clear();
-      for (size_t i = 0; i < values_.size(); ++i) module_.orders.push_back(uint8_t(Int(i, 0, 255, "an order")));
-    } else {
-      Fail("unknown song key \"" + key + "\"");
+    for (const SongRule& rule : kRules) {
+      if (key == rule.key) return rule.set(*this, whole);
     }
+    Fail("unknown song key \"" + key + "\"");
   }
 
   void Envelope(xm::Recipe& r) {
@@ -149,45 +160,48 @@ class Compiler {
     }
   }
 
+  // One instrument key and what it sets in the recipe.
+  struct InstrumentRule {
+    const char* key;
+    void (*set)(Compiler&, xm::Recipe&);
+  };
+
   void InstrumentKey(const std::string& key) {
-    xm::Recipe& r = recipes_.back();
-    if (key == "wave") {
-      Count(1, 1);
-      if (!wav::KnownWave(values_[0])) Fail("wave must be sine, square, triangle, saw, noise or silence");
-      r.wave = values_[0];
-    } else if (key == "period") {
-      Count(1, 1), r.period = uint32_t(Int(0, 2, 4096, "period"));
-    } else if (key == "cycles") {
-      Count(1, 1), r.cycles = uint32_t(Int(0, 1, 4096, "cycles"));
-    } else if (key == "level") {
-      Count(1, 1), r.amplitude = Int(0, 1, 100, "level") * 32767 / 100;
-    } else if (key == "decay") {
-      Count(1, 1), r.decay = Int(0, 0, 1000, "decay") * 32767 / 1000;
-    } else if (key == "bits") {
-      Count(1, 1), r.sixteenBit = Int(0, 8, 16, "bits") == 16;
-    } else if (key == "loop") {
-      r.loop = xm::LoopType(Choice({"none", "forward", "pingpong"}));
-    } else if (key == "volume") {
-      Count(1, 1), r.volume = uint8_t(Int(0, 0, 64, "volume"));
-    } else if (key == "finetune") {
-      Count(1, 1), r.finetune = int8_t(Int(0, -128, 127, "finetune"));
-    } else if (key == "relative") {
-      Count(1, 1), r.relativeNote = int8_t(Int(0, -96, 95, "relative"));
-    } else if (key == "envelope") {
-      Envelope(r);
-    } else if (key == "sustain") {
-      Count(1, 1), r.sustain = Int(0, 0, 11, "sustain");
-    } else if (key == "envloop") {
-      Count(2, 2), r.loopStart = Int(0, 0, 11, "envloop start"), r.loopEnd = Int(1, r.loopStart, 11, "envloop end");
-    } else if (key == "fadeout") {
-      Count(1, 1), r.fadeout = uint16_t(Int(0, 0, 4095, "fadeout"));
-    } else if (key == "vibrato") {
-      Count(4, 4);
-      r.vibratoType = uint8_t(Int(0, 0, 3, "vibrato type")), r.vibratoSweep = uint8_t(Int(1, 0, 255, "vibrato sweep"));
-      r.vibratoDepth = uint8_t(Int(2, 0, 15, "vibrato depth")), r.vibratoRate = uint8_t(Int(3, 0, 63, "vibrato rate"));
-    } else {
-      Fail("unknown instrument key \"" + key + "\"");
+    static const InstrumentRule kRules[] = {
+        {"wave", [](Compiler& c, xm::Recipe& r) {
+           c.Count(1, 1);
+           if (!wav::KnownWave(c.values_[0])) c.Fail("wave must be sine, square, triangle, saw, noise or silence");
+           r.wave = c.values_[0];
+         }},
+        {"period", [](Compiler& c, xm::Recipe& r) { r.period = uint32_t(c.One(2, 4096, "period")); }},
+        {"cycles", [](Compiler& c, xm::Recipe& r) { r.cycles = uint32_t(c.One(1, 4096, "cycles")); }},
+        {"level", [](Compiler& c, xm::Recipe& r) { r.amplitude = c.One(1, 100, "level") * 32767 / 100; }},
+        {"decay", [](Compiler& c, xm::Recipe& r) { r.decay = c.One(0, 1000, "decay") * 32767 / 1000; }},
+        {"bits", [](Compiler& c, xm::Recipe& r) { r.sixteenBit = c.Choice({"8", "16"}) == 1; }},
+        {"loop", [](Compiler& c, xm::Recipe& r) { r.loop = xm::LoopType(c.Choice({"none", "forward", "pingpong"})); }},
+        {"volume", [](Compiler& c, xm::Recipe& r) { r.volume = uint8_t(c.One(0, 64, "volume")); }},
+        {"finetune", [](Compiler& c, xm::Recipe& r) { r.finetune = int8_t(c.One(-128, 127, "finetune")); }},
+        {"relative", [](Compiler& c, xm::Recipe& r) { r.relativeNote = int8_t(c.One(-96, 95, "relative")); }},
+        {"envelope", [](Compiler& c, xm::Recipe& r) { c.Envelope(r); }},
+        {"sustain", [](Compiler& c, xm::Recipe& r) { r.sustain = c.One(0, 11, "sustain"); }},
+        {"envloop", [](Compiler& c, xm::Recipe& r) {
+           c.Count(2, 2);
+           r.loopStart = c.Int(0, 0, 11, "envloop start");
+           r.loopEnd = c.Int(1, r.loopStart, 11, "envloop end");
+         }},
+        {"fadeout", [](Compiler& c, xm::Recipe& r) { r.fadeout = uint16_t(c.One(0, 4095, "fadeout")); }},
+        {"vibrato", [](Compiler& c, xm::Recipe& r) {
+           c.Count(4, 4);
+           r.vibratoType = uint8_t(c.Int(0, 0, 3, "vibrato type"));
+           r.vibratoSweep = uint8_t(c.Int(1, 0, 255, "vibrato sweep"));
+           r.vibratoDepth = uint8_t(c.Int(2, 0, 15, "vibrato depth"));
+           r.vibratoRate = uint8_t(c.Int(3, 0, 63, "vibrato rate"));
+         }},
+    };
+    for (const InstrumentRule& rule : kRules) {
+      if (key == rule.key) return rule.set(*this, recipes_.back());
     }
+    Fail("unknown instrument key \"" + key + "\"");
   }
 
   // ---- the whole song -----------------------------------------------------------
