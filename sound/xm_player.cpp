@@ -287,20 +287,13 @@ void XmRules::PreparePorta(XmPlayer& p, XmChannel& ch, const XmCell& cell) {
   }
 }
 
-// A cell at the start of its row (or at its delay tick).
-void XmRules::StartCell(XmPlayer& p, XmChannel& ch, const XmCell& cell) {
-  const bool arpeggioEnded = ch.cell.effect == 0 && ch.cell.param != 0;
-  const bool vibratoEnded = (ch.cell.effect == 4 || ch.cell.effect == 6) && cell.effect != 4 && cell.effect != 6;
-  if (arpeggioEnded || vibratoEnded) ch.outPeriod = ch.period;
-  ch.cell = cell;
-  if (NoteDelayed(cell) && Tick(p) == 0) {
-    ch.delayed = cell;
-    return;
-  }
+// The note and instrument of a cell: a tone portamento slides towards the
+// note, K00 releases it, an instrument alone restarts the volumes and
+// envelopes, a note starts (with its instrument's volumes when one is given).
+void XmRules::StartNote(XmPlayer& p, XmChannel& ch, const XmCell& cell) {
   const uint8_t note = cell.note <= kXmNotes || cell.note == kXmKeyOff ? cell.note : 0;
   if (cell.instrument != 0) ch.instrumentNumber = cell.instrument;
-  const bool porta = cell.volume >= 0xF0 || cell.effect == 3 || cell.effect == 5;
-  if (porta) {
+  if (cell.volume >= 0xF0 || cell.effect == 3 || cell.effect == 5) {
     if (cell.volume >= 0xF0 && (cell.volume & 15) != 0) ch.tonePortaSpeed = (cell.volume & 15) << 6;
     if (cell.effect == 3 && cell.param != 0) ch.tonePortaSpeed = cell.param << 2;
     PreparePorta(p, ch, cell);
@@ -317,6 +310,19 @@ void XmRules::StartCell(XmPlayer& p, XmChannel& ch, const XmCell& cell) {
       if (note != kXmKeyOff) TriggerInstrument(ch);
     }
   }
+}
+
+// A cell at the start of its row (or at its delay tick).
+void XmRules::StartCell(XmPlayer& p, XmChannel& ch, const XmCell& cell) {
+  const bool arpeggioEnded = ch.cell.effect == 0 && ch.cell.param != 0;
+  const bool vibratoEnded = (ch.cell.effect == 4 || ch.cell.effect == 6) && cell.effect != 4 && cell.effect != 6;
+  if (arpeggioEnded || vibratoEnded) ch.outPeriod = ch.period;
+  ch.cell = cell;
+  if (NoteDelayed(cell) && Tick(p) == 0) {
+    ch.delayed = cell;
+    return;
+  }
+  StartNote(p, ch, cell);
   VolumeColumnTick0(p, ch);
   EffectTick0(p, ch);
 }

@@ -10,6 +10,7 @@
 struct XmRules {
   // ---- notes (xm_player.cpp) ----
   static void StartCell(XmPlayer& p, XmChannel& ch, const XmCell& cell);
+  static void StartNote(XmPlayer& p, XmChannel& ch, const XmCell& cell);
   static void TriggerNote(XmPlayer& p, XmChannel& ch, uint8_t note, const XmCell& cell);
   static void StartVoice(XmChannel& ch, uint32_t offset);
   static void ResetVolumes(XmChannel& ch);
