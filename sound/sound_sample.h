@@ -9,6 +9,8 @@
 // Loop modes of a voice (the kit's numbering).
 constexpr uint8_t kLoopOff = 1;     // one shot: the voice frees itself at the end
 constexpr uint8_t kLoopNormal = 2;  // forward loop over loopStart .. loopStart + loopLength
+// (XM ping-pong loops are laid out forwards and then backwards by their
+// loader, so the mixer only ever loops forwards.)
 
 struct SoundSample {
   int16_t* data;        // length frames, right behind the record
@@ -29,5 +31,8 @@ constexpr uint32_t kMaxSampleFrames = 1u << 26;
 // uninitialised, playing at `rate`, one-shot, looping over the whole sample
 // when looped, at volume 255.
 SoundSample* NewSoundSample(uint32_t frames, uint32_t rate);
+// The same with padFrames cleared frames before and after the data (the
+// block still starts at the record, so FreeSoundSample frees it).
+SoundSample* NewPaddedSoundSample(uint32_t frames, uint32_t rate, uint32_t padFrames);
 // Frees the block; null is ignored. Voices must no longer read it.
 void FreeSoundSample(SoundSample* sample);

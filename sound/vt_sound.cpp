@@ -6,6 +6,7 @@
 #include "engine/string_util.h"
 #include "sound/audio_output.h"
 #include "sound/sound_kit.h"
+#include "sound/xm_loader.h"
 
 VTSOUND* gVtSound = nullptr;
 
@@ -232,6 +233,7 @@ int VTSOUND::GetMusicOrder() const {
 // The kit reaches the launcher through the module's output from now on.
 void CreateSoundManager() {
   SoundKit::SetOutput(&AudioOutput());
+  SoundKit::SetSongLoader(LoadXmSong);
   gVtSound = new VTSOUND;
 }
 

@@ -116,7 +116,7 @@ class VTSOUND : public HeapObject {
 extern VTSOUND* gVtSound;
 
 // Start-up: a new manager, with the module's audio output registered with
-// the kit; the kit does not start yet.
+// the kit and the XM loader as its song loader; the kit does not start yet.
 void CreateSoundManager();
 // The game document: a manager configured (2, 256, 256), only when none exists.
 void EnsureSoundManager();

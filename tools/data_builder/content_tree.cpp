@@ -14,6 +14,7 @@
 #include "tools/data_builder/sound_recipe.h"
 #include "tools/data_builder/source_context.h"
 #include "tools/data_builder/text_picture.h"
+#include "tools/data_builder/tune_recipe.h"
 #include "tools/data_builder/walk_strip.h"
 
 namespace databuild {
@@ -109,6 +110,9 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
     } else if (ext == ".sfx") {
       m.name = source.substr(0, source.size() - ext.size()) + ".wav";
       m.bytes = EncodeSoundEffect(SynthesiseSoundEffect(text, source));
+    } else if (ext == ".tune") {
+      m.name = source.substr(0, source.size() - ext.size()) + ".xm";
+      m.bytes = xm::Write(CompileTune(text, source));
     } else {
       m.name = source;
       if (ext == ".spr" || ext == ".fnt" || ext == ".ini") LintTextData(text, source);

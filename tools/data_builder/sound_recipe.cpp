@@ -4,6 +4,7 @@
 
 #include "tools/data_builder/build_error.h"
 #include "tools/data_builder/recipe.h"
+#include "tools/wav/wave_shapes.h"
 
 namespace databuild {
 namespace {
@@ -30,37 +31,10 @@ struct Recipe {
   std::vector<std::pair<int, int>> envelope;  // ms, percent
 };
 
-// Bhaskara's approximation of sine, for the half cycle x = q / 65536 of pi:
-// 16 x (1 - x) / (5 - 4 x (1 - x)); exact at 0, 1/2 and 1.
-int32_t Sine(uint32_t phase) {
-  const int64_t q = (phase & 0x7FFFFFFFu) >> 15;
-  const int64_t y = q * (65536 - q);
-  const int64_t v = 32767 * 16 * y / (5 * (int64_t(1) << 32) - 4 * y);
-  return (phase & 0x80000000u) ? -int32_t(v) : int32_t(v);
-}
-
-int32_t Triangle(uint32_t phase) {
-  const int32_t t = int32_t(phase >> 16);
-  return t < 32768 ? t * 2 - 32767 : (65535 - t) * 2 - 32767;
-}
-
-int32_t Wave(const std::string& wave, uint32_t phase, int32_t noise) {
-  if (wave == "sine") return Sine(phase);
-  if (wave == "square") return phase < 0x80000000u ? 32767 : -32767;
-  if (wave == "triangle") return Triangle(phase);
-  if (wave == "saw") return std::max(-32767, int32_t(phase >> 16) - 32768);
-  if (wave == "noise") return noise;
-  return 0;
-}
-
-bool KnownWave(const std::string& w) {
-  return w == "sine" || w == "square" || w == "triangle" || w == "saw" || w == "noise" || w == "silence";
-}
-
 void ReadTone(Recipe& recipe, const RecipeReader& r) {
   r.ExpectCount(3, 4);
   Tone t{r.Word(0), r.Int(1), r.Int(2), r.IntOr(3, r.Int(2))};
-  if (!KnownWave(t.wave)) r.Fail("waveform must be sine, square, triangle, saw, noise or silence");
+  if (!wav::KnownWave(t.wave)) r.Fail("waveform must be sine, square, triangle, saw, noise or silence");
   if (t.ms < 1 || t.ms > kMaxMs) r.Fail("a tone lasts 1 to 10000 ms");
   if (t.from < 1 || t.to < 1 || t.from > kMaxHz || t.to > kMaxHz) r.Fail("pitch must be 1 to 20000 Hz");
   recipe.tones.push_back(t);
@@ -110,7 +84,7 @@ std::vector<int16_t> Render(const Recipe& recipe) {
       const uint32_t next = phase + uint32_t((milliHz << 32) / (int64_t(1000) * recipe.rate));
       if (next < phase || out.empty()) noise = int32_t((seed = seed * 1103515245u + 12345u) >> 16 & 0xFFFF) - 32768;
       const int64_t k = int64_t(out.size());
-      out.push_back(int16_t(int64_t(Wave(t.wave, phase, noise)) * EnvelopeAt(points, k) * recipe.level / 10000));
+      out.push_back(int16_t(int64_t(wav::Wave(t.wave, phase, noise)) * EnvelopeAt(points, k) * recipe.level / 10000));
       phase = next;
     }
   }
