@@ -93,36 +93,74 @@ constexpr uint32_t kPackedCellMaxBytes = 13;  // the flag and every field
 
 // Bytes a cell with these flags takes, the flag byte included.
 constexpr uint32_t PackedCellBytes(uint8_t flags) {
-  return 1 + uint32_t(__builtin_popcount(flags)) + ((flags & kPackedWalls) ? 3 : 0) +
-         ((flags & kPackedObject) ? 1 : 0);
+  uint32_t n = 1;
+  for (int bit = 0; bit < 8; ++bit) n += (flags >> bit) & 1;
+  return n + ((flags & kPackedWalls) ? 3 : 0) + ((flags & kPackedObject) ? 1 : 0);
 }
 static_assert(PackedCellBytes(0) == 1 && PackedCellBytes(0xFF) == kPackedCellMaxBytes, "cell sizes");
+
+// PackedCellBytes of every flag byte, for the decoder.
+struct PackedCellSizes {
+  constexpr PackedCellSizes() : bytes() {
+    for (int f = 0; f < 256; ++f) bytes[f] = uint8_t(PackedCellBytes(uint8_t(f)));
+  }
+  uint8_t bytes[256];
+};
+constexpr PackedCellSizes kPackedCellSizes;
+
+// Field by field with no branch on the flags: each field is read whether
+// or not it is there, masked to 0 when it is not, and the cursor steps
+// over it only when it is. Needs kPackedCellMaxBytes readable bytes at p.
+__attribute__((always_inline)) inline void DecodeCellUnchecked(const uint8_t* p, LevelCell* cell) {
+  const uint32_t f = p[0];
+  const uint8_t* q = p + 1;
+  auto take = [f, &q](uint32_t flag, uint32_t bytes) {
+    const uint32_t on = (f & flag) != 0 ? 1 : 0;
+    uint32_t v = 0;
+    for (uint32_t i = 0; i < bytes; ++i) v |= uint32_t(q[i]) << (8 * i);
+    q += on * bytes;
+    return v & (0 - on);
+  };
+  cell->background = uint8_t(take(kPackedBackground, 1));
+  cell->tile = uint8_t(take(kPackedTile, 1));
+  cell->shade = uint8_t(take(kPackedShade, 1));
+  cell->trees = uint8_t(take(kPackedTrees, 1));
+  cell->walls = take(kPackedWalls, 4);
+  cell->object = uint16_t(take(kPackedObject, 2));
+  cell->animatedObject = uint8_t(take(kPackedAnimatedObject, 1));
+  cell->decoration = uint8_t(take(kPackedDecoration, 1));
+}
 
 // Decodes the cell at p from at most `left` bytes; returns the bytes it
 // took, or 0 (the cell untouched) when they are not all there.
 inline uint32_t DecodeCell(const uint8_t* p, uint32_t left, LevelCell* cell) {
   if (left == 0) return 0;
-  const uint8_t f = p[0];
-  const uint32_t n = PackedCellBytes(f);
+  const uint32_t n = kPackedCellSizes.bytes[p[0]];
   if (n > left) return 0;
-  ++p;
-  cell->background = (f & kPackedBackground) ? *p++ : 0;
-  cell->tile = (f & kPackedTile) ? *p++ : 0;
-  cell->shade = (f & kPackedShade) ? *p++ : 0;
-  cell->trees = (f & kPackedTrees) ? *p++ : 0;
-  cell->walls = 0;
-  if (f & kPackedWalls) {
-    cell->walls = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    p += 4;
-  }
-  cell->object = 0;
-  if (f & kPackedObject) {
-    cell->object = uint16_t(p[0] | p[1] << 8);
-    p += 2;
-  }
-  cell->animatedObject = (f & kPackedAnimatedObject) ? *p++ : 0;
-  cell->decoration = (f & kPackedDecoration) ? *p : 0;
+  uint8_t padded[kPackedCellMaxBytes] = {};
+  for (uint32_t i = 0; i < n; ++i) padded[i] = p[i];
+  DecodeCellUnchecked(padded, cell);
   return n;
+}
+
+// Decodes count cells from a packed grid of length bytes into cells; the
+// bytes it took, or 0 when the grid ends before the last cell (bytes after
+// it are not looked at).
+inline uint32_t DecodeCells(const uint8_t* bytes, uint32_t length, LevelCell* cells, uint32_t count) {
+  uint32_t at = 0;
+  uint32_t i = 0;
+  // Whole cells can be read unchecked while the longest one still fits.
+  for (; i < count && length - at >= kPackedCellMaxBytes; ++i) {
+    const uint32_t n = kPackedCellSizes.bytes[bytes[at]];
+    DecodeCellUnchecked(bytes + at, cells + i);
+    at += n;
+  }
+  for (; i < count; ++i) {
+    const uint32_t n = DecodeCell(bytes + at, length - at, cells + i);
+    if (n == 0) return 0;
+    at += n;
+  }
+  return at;
 }
 
 // The smallest flag byte for the cell: a bit for each non-empty layer.

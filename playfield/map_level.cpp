@@ -140,20 +140,12 @@ void MapLevel::SkipCells(RecordFile* file) {
   file->ReadBlobUpTo("Cells", 0, &length, &bytes);
 }
 
-// Row by row from row 0: the cells are one run in the grid's block. Bytes
-// after the last cell are ignored.
+// Row by row from row 0: the cells are one run in the grid's block.
 int MapLevel::DecodeGrid(const uint8_t* bytes, uint32_t length) {
   LevelCell** rows = NewGrid(width, height);
-  LevelCell* cell = rows[0];
-  const size_t count = size_t(width) * size_t(height);
-  uint32_t at = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint32_t n = DecodeCell(bytes + at, length - at, cell + i);
-    if (n == 0) {
-      MemFree(rows);
-      return 0;
-    }
-    at += n;
+  if (DecodeCells(bytes, length, rows[0], uint32_t(width) * uint32_t(height)) == 0) {
+    MemFree(rows);
+    return 0;
   }
   cells = rows;
   cellsWidth_ = width;
