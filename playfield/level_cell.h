@@ -143,9 +143,9 @@ inline uint32_t DecodeCell(const uint8_t* p, uint32_t left, LevelCell* cell) {
   return n;
 }
 
-// Decodes count cells from a packed grid of length bytes into cells; the
-// bytes it took, or 0 when the grid ends before the last cell (bytes after
-// it are not looked at).
+// Decodes count (>= 1) cells from a packed grid of length bytes into
+// cells; the bytes it took, or 0 when the grid ends before the last cell
+// (bytes after it are not looked at).
 inline uint32_t DecodeCells(const uint8_t* bytes, uint32_t length, LevelCell* cells, uint32_t count) {
   uint32_t at = 0;
   uint32_t i = 0;
