@@ -197,16 +197,25 @@ void RecordFile::ReadU32(const char* /*key*/, uint32_t* value) { *value = Field3
 void RecordFile::ReadInt(const char* /*key*/, int32_t* value) { *value = int32_t(Field32()); }
 void RecordFile::ReadCount(const char* /*key*/, uint16_t* value) { *value = Field16(); }
 
-void RecordFile::SkipString() {
-  const uint16_t n = Field16();
+void RecordFile::SkipBytes(uint32_t n) {
   if (n == 0 || !Claim(n)) return;
   reader_->Skip(n);
   Intact();
 }
 
-void RecordFile::ReadBlob(const char* /*key*/, uint32_t* length, uint8_t** data) {
+void RecordFile::SkipString() { SkipBytes(Field16()); }
+
+void RecordFile::ReadBlob(const char* key, uint32_t* length, uint8_t** data) {
+  ReadBlobUpTo(key, 0xFFFFFFFFu, length, data);
+}
+
+void RecordFile::ReadBlobUpTo(const char* /*key*/, uint32_t max, uint32_t* length, uint8_t** data) {
   const uint32_t n = Field32();
-  uint8_t* bytes = n > 0 ? FieldBytes(n) : nullptr;
-  *length = bytes != nullptr ? n : 0;
-  *data = bytes;
+  *data = nullptr;
+  if (n > max) {
+    SkipBytes(n);
+  } else if (n > 0) {
+    *data = FieldBytes(n);
+  }
+  *length = Failed() ? 0 : n;
 }

@@ -90,6 +90,10 @@ class RecordFile : public HeapObject {
     uint8_t byte = 0;
     return ReadRecordHeader(RecordTag(kind), &byte);
   }
+  // As ReadBlob for a blob of at most max bytes. A longer one is read over
+  // whole, allocating nothing, and gives null data with its length; a file
+  // too short for it fails as ReadBlob does.
+  void ReadBlobUpTo(const char* key, uint32_t max, uint32_t* length, uint8_t** data);
   void WriteInt(const char* key, int32_t value) { WriteU32(key, uint32_t(value)); }
   void WriteCount(const char* key, uint16_t value) { WriteU16(key, value); }
 
@@ -123,6 +127,7 @@ class RecordFile : public HeapObject {
   uint16_t Field16();
   uint32_t Field32();
   uint8_t* FieldBytes(uint32_t n);
+  void SkipBytes(uint32_t n);
   // False (and failed) when the file is not open for writing.
   bool Writable();
 

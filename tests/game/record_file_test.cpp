@@ -249,6 +249,33 @@ TEST_F(RecordFileTest, LengthsBeyondTheFileAreRefusedWithoutAllocating) {
   EXPECT_EQ(HeapVerify(), 0);
 }
 
+TEST_F(RecordFileTest, BlobsLongerThanAskedForAreSteppedOverWithoutAllocating) {
+  const std::vector<Field> fields = {Blob(std::string(3000, 'b')), Blob("four"), U8(9)};
+  ASSERT_EQ(SaveThroughRecordFile("most.rec", fields), 1);
+  RecordFile file;
+  ASSERT_EQ(file.OpenRead("most.rec"), 1);
+  const uint32_t opened = HeapAllocated();
+  uint32_t length = 0;
+  uint8_t* data = reinterpret_cast<uint8_t*>(1);
+  file.ReadBlobUpTo("Blob", 2999, &length, &data);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(length, 3000u) << "its length tells it from a failure";
+  EXPECT_EQ(HeapAllocated(), opened);
+  file.ReadBlobUpTo("Blob", 4, &length, &data);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), length), "four");
+  MemFree(data);
+  EXPECT_EQ(Read(&file, U8(0)), "9");
+  EXPECT_FALSE(file.Failed());
+
+  WritePool("short.rec", std::string("#\x10\x00\x00\x00" "1234", 9));
+  ASSERT_EQ(file.OpenRead("short.rec"), 1);
+  file.ReadBlobUpTo("Blob", 4, &length, &data);
+  EXPECT_EQ(data, nullptr);
+  EXPECT_EQ(length, 0u);
+  EXPECT_TRUE(file.Failed()) << "a blob the file cannot hold fails, skipped or not";
+}
+
 TEST_F(RecordFileTest, AnUnterminatedTextEndsWithinItsBlock) {
   WritePool("open.rec", std::string("#\x04\x00" "abcd" "\x07", 8));
   RecordFile file;
