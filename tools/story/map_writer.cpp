@@ -6,8 +6,6 @@ namespace story {
 
 namespace {
 
-constexpr size_t kMaxCount = 0xFFFF;
-
 const char* TextOf(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
 
 size_t CellsOf(const MapLevel& level) {
