@@ -237,7 +237,14 @@ class ActionTest : public GfxFilesTest {
   int32_t Add(const char* name, int32_t wanted = 0, int32_t pose = -1) {
     return player_->AddAction(name, layer_, hero_, monster_, wanted, pose);
   }
-  const CombatAction& First() const { return player_->ActionAt(0); }
+  const CombatAction& First() const {
+    EXPECT_GT(player_->Count(), 0) << "the action is gone";
+    return player_->ActionAt(0);
+  }
+  // The state of the first action's first effect cue; "gone" once removed.
+  std::string EffectState() const {
+    return player_->Count() == 0 ? "gone" : std::to_string(player_->ActionAt(0).effects[0].state);
+  }
   void Run(int updates) {
     for (int i = 0; i < updates; ++i) player_->Update();
   }
