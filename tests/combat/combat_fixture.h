@@ -120,25 +120,40 @@ inline std::map<std::string, EffectParams>& Made() {
   static std::map<std::string, EffectParams> made;
   return made;
 }
+// The texts of those values (the file's own copies go with the file).
+struct MadeTexts {
+  std::string sprite, sprite1, sprite2;
+};
+inline std::map<std::string, MadeTexts>& Texts() {
+  static std::map<std::string, MadeTexts> texts;
+  return texts;
+}
+inline std::string TextOf(const char* t) { return t != nullptr ? t : "<none>"; }
+
+inline void Remember(const char* kind, const EffectSetup& s) {
+  Setups()[kind] = s;
+  Setups()[kind].params = nullptr;
+  EffectParams p = *s.params;
+  Texts()[kind] = MadeTexts{TextOf(p.sprite), TextOf(p.sprite1), TextOf(p.sprite2)};
+  p.sprite = p.sprite1 = p.sprite2 = nullptr;
+  p.points = nullptr;
+  Made()[kind] = p;
+  Log().push_back(std::string(kind) + " made");
+}
 
 template <const char* kKind>
 EffectObject* MakeStub(const EffectSetup& s) {
-  Setups()[kKind] = s;
-  Made()[kKind] = *s.params;
-  Log().push_back(std::string(kKind) + " made");
+  Remember(kKind, s);
   return new StubObject(Recorder{kKind, s.target});
 }
 
 inline ParticleEffect* MakeStubParticles(const EffectSetup& s) {
-  Setups()["particles"] = s;
-  Made()["particles"] = *s.params;
-  Log().push_back("particles made");
+  Remember("particles", s);
   return new StubParticles(Recorder{"particles", nullptr});
 }
 
 inline CircleEffect* MakeStubCircle(const EffectSetup& s) {
-  Setups()["circle"] = s;
-  Log().push_back("circle made");
+  Remember("circle", s);
   return new StubCircle(Recorder{"circle", nullptr}, s.params->maxStep);
 }
 
@@ -198,6 +213,7 @@ class ActionTest : public GfxFilesTest {
     combattest::Scripts().clear();
     combattest::Setups().clear();
     combattest::Made().clear();
+    combattest::Texts().clear();
     GfxFilesTest::TearDown();
   }
 

@@ -96,8 +96,9 @@ TEST_F(EffectCueTest, EachTypeReadsItsKeysWithItsOwnDefaults) {
 TEST_F(EffectCueTest, TextKeysAndColoursReachTheObject) {
   StartCue("Type = LIGHTNING\nSprite2 = \"gfx\\\\bolt.spr\"\nred = 31\ngreen = 0\nblue = 31\n");
   Run(1);
-  EXPECT_STREQ(Made()["bolt"].sprite1, "gfx\\light1.spr");
-  EXPECT_STREQ(Made()["bolt"].sprite2, "gfx\\bolt.spr");
+  EXPECT_EQ(combattest::Texts()["bolt"].sprite1, "gfx\\light1.spr");
+  EXPECT_EQ(combattest::Texts()["bolt"].sprite2, "gfx\\bolt.spr");
+  EXPECT_EQ(combattest::Texts()["bolt"].sprite, "<none>");
   EXPECT_EQ(Setups()["bolt"].colour, 0xF81F);
 }
 
