@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "combat/action_player.h"
@@ -21,16 +20,17 @@
 #include "engine/heap.h"
 #include "engine/host_hooks.h"
 #include "engine/random.h"
-#include "engine/vfs.h"
+#include "gfx/bitmap.h"
 #include "gfx/bitmap_cache.h"
 #include "gfx/layer.h"
 #include "gfx/resource_caches.h"
 #include "gfx/sprite.h"
+#include "gfx/sprite_def.h"
 #include "gfx/sprite_def_cache.h"
+#include "gfx/sprite_flags.h"
 #include "gfx/view.h"
 #include "host/launcher.h"
 #include "tests/support/view_bands.h"
-#include "tools/bmp/bmp_writer.h"
 
 namespace {
 
@@ -48,34 +48,40 @@ host::LauncherOptions DemoOptions() {
   return o;
 }
 
-void WritePool(const char* name, const std::string& data) {
-  VfsFile* f = VfsOpen(name, "wb");
-  VfsWrite(data.data(), 1, uint32_t(data.size()), f);
-  VfsClose(f);
+// A sprite definition the cache finds by name, over a new bitmap of its
+// own (the pictures are too big for the pool's files).
+SpriteDef* NamedDef(const char* name, int32_t w, int32_t h, int32_t frameHeight, uint32_t flags) {
+  SpriteDef* def = new SpriteDef(gBitmapCache);
+  def->bitmap = Bitmap::Create(w, h, 0);
+  gBitmapCache->AddUnnamed(def->bitmap);
+  def->frameHeight = frameHeight;
+  def->defFlags = flags;
+  gSpriteDefCache->AddUnnamed(def);
+  gSpriteDefCache->Rename(def, name);
+  return def;
 }
 
 // Eight frames of a keyed figure: a body that changes shade frame by frame.
-std::string FighterSheet(uint32_t colour) {
-  bmp::Image image(kFighterW, kFighterH * kFrames, 0xFFFF00FFu);
-  for (int f = 0; f < kFrames; ++f) {
-    for (int y = 8; y < kFighterH - 4; ++y) {
-      const int half = 14 + (y * 30) / kFighterH + f;
-      for (int x = kFighterW / 2 - half; x < kFighterW / 2 + half; ++x) {
-        image.At(x, f * kFighterH + y) = colour + uint32_t(f * 0x0C0C0C);
+SpriteDef* DrawFighter(const char* name, uint16_t colour) {
+  SpriteDef* def = NamedDef(name, kFighterW, kFighterH * kFrames, kFighterH, SpriteFlags::TRANS_COLOR);
+  Bitmap* b = def->bitmap;
+  for (int32_t f = 0; f < kFrames; ++f) {
+    for (int32_t y = 0; y < kFighterH; ++y) {
+      uint16_t* row = b->Row(f * kFighterH + y);
+      const int32_t half = y < 8 ? 0 : 14 + (y * 30) / kFighterH + f;
+      for (int32_t x = 0; x < kFighterW; ++x) {
+        row[x] = x >= kFighterW / 2 - half && x < kFighterW / 2 + half ? uint16_t(colour + f * 0x0861) : 0xF81F;
       }
     }
   }
-  const std::vector<uint8_t> bytes = bmp::Encode(image, 16);
-  return std::string(bytes.begin(), bytes.end());
+  return def;
 }
 
-std::string BackdropPicture() {
-  bmp::Image image(kSide, kSide);
-  for (int y = 0; y < kSide; ++y) {
-    for (int x = 0; x < kSide; ++x) image.At(x, y) = 0xFF000000u | uint32_t(y / 2) << 8 | uint32_t(x / 3);
+void DrawBackdrop(const char* name) {
+  Bitmap* b = NamedDef(name, kSide, kSide, 0, 0)->bitmap;
+  for (int32_t y = 0; y < kSide; ++y) {
+    for (int32_t x = 0; x < kSide; ++x) b->Row(y)[x] = uint16_t((y / 10) << 5 | (x / 10));
   }
-  const std::vector<uint8_t> bytes = bmp::Encode(image, 16);
-  return std::string(bytes.begin(), bytes.end());
 }
 
 struct Screen {
@@ -97,20 +103,16 @@ struct Screen {
     launcher.pool().LoadOnce();
     HeapInit();
     VfsMount();
-    WritePool("bench/hero.bmp", FighterSheet(0xFF3050A0u));
-    WritePool("bench/wolf.bmp", FighterSheet(0xFF806040u));
-    WritePool("bench/backdrop.bmp", BackdropPicture());
-    WritePool("bench/hero.spr", "bmp = \"bench/hero.bmp\"\nStripes = 128\nDefFlags = TRANS_COLOR\n"
-                                "Animation = \"Attack\", 1, \"BCDE\", \"\", \"\"\n");
-    WritePool("bench/wolf.spr", "bmp = \"bench/wolf.bmp\"\nStripes = 128\nDefFlags = TRANS_COLOR\n"
-                                "Animation = \"Idle\", 3, \"\", \"FGH\", \"\"\n");
     gFileSystem = new FileSystem;
     CreateResourceCaches(gFileSystem);
     gBitmapCache->SetKeepUnreferenced(true);
     gSpriteDefCache->SetKeepUnreferenced(true);
+    DrawFighter("bench/hero.spr", 0x3194)->AddAnimation("Attack", 1, "BCDE", nullptr, nullptr);
+    DrawFighter("bench/wolf.spr", 0x8308)->AddAnimation("Idle", 3, nullptr, "FGH", nullptr);
+    DrawBackdrop("bench/backdrop.spr");
     SRand(1);
     liveView = NewView(&live);
-    live->AddBitmapSprite("bench/backdrop.bmp", 0, 0, 0);
+    live->AddSpriteFromFile("bench/backdrop.spr", 0, 0, 0, 0, 0, 0);
     hero = live->AddSpriteFromFile("bench/hero.spr", 200, 150, 300, 0, 0, 0);
     wolf = live->AddSpriteFromFile("bench/wolf.spr", 30, 150, 200, 0, 0, 0);
     player = new ActionPlayer("actions.txt", "effects.txt", nullptr);
