@@ -328,10 +328,9 @@ TEST_F(EffectCueTest, TypesOnATargetStartNothingWithoutOneAndTheOthersRunAtTheOr
     player_->AddAction("a", layer_, hero_, nullptr, 0, -1);
     Run(1);
     EXPECT_EQ(Cue().state == kCueDone, !r.starts) << r.body;
-    if (r.starts && !Setups().empty()) {
-      const EffectSetup& s = Setups().begin()->second;
-      EXPECT_EQ(s.target, nullptr) << r.body;
-      if (r.body[7] == 'S') EXPECT_EQ(s.x, 0) << "the anchor is 0, 0";
+    for (const auto& made : Setups()) EXPECT_EQ(made.second.target, nullptr) << r.body;
+    if (Setups().count("snake") != 0) {
+      EXPECT_EQ(Setups()["snake"].x, 0) << "the anchor is 0, 0";
     }
     TearDown();
   }

@@ -118,7 +118,9 @@ TEST_F(SpriteLifetimeTest, ReleaseLayerAndClearFreeCuesInEveryState) {
     EXPECT_EQ(hero_->x, 280);
     EXPECT_EQ(layer_->RemovalHook(), nullptr);
     EXPECT_EQ(HeapVerify(), 0);
-    if (round == 1) EXPECT_EQ(HeapAllocated(), before) << "every cue gave back what it took";
+    if (round == 1) {
+      EXPECT_EQ(HeapAllocated(), before) << "every cue gave back what it took";
+    }
   }
 }
 

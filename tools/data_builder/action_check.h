@@ -7,7 +7,8 @@
 // Refused in both: key lines outside the section named like the file (the
 // game reads only that one), unknown keys, a single-valued key given twice
 // (the game reads the first), values of the wrong kind (a number where a
-// name belongs, an unknown keyword, text after a value, an unclosed quote).
+// name belongs, an unknown keyword, text after a value, an unclosed quote,
+// a comma in a trailing comment, which starts another value).
 // In action files: targets other than ON_SPRITE1 and ON_SPRITE2, start
 // frames below 0, masks outside 0..7, volumes outside 0..255, too few or too
 // many values, effects and sounds that are not in the archive. In effect
