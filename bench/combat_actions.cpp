@@ -12,24 +12,17 @@
 // frame within 1.2 x the frozen frame.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
 #include <vector>
 
+#include "bench/demo_module.h"
 #include "combat/action_player.h"
-#include "engine/file_system.h"
-#include "engine/heap.h"
-#include "engine/host_hooks.h"
 #include "engine/random.h"
 #include "gfx/bitmap.h"
-#include "gfx/bitmap_cache.h"
 #include "gfx/layer.h"
-#include "gfx/resource_caches.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_def.h"
-#include "gfx/sprite_def_cache.h"
 #include "gfx/sprite_flags.h"
 #include "gfx/view.h"
-#include "host/launcher.h"
 #include "tests/support/view_bands.h"
 
 namespace {
@@ -39,14 +32,6 @@ constexpr int32_t kFighterW = 96, kFighterH = 128;  // a fighter of the demo's s
 constexpr int kFrames = 8;
 constexpr int kCycles = 200;  // strikes measured (each about 20 frames)
 constexpr uint32_t kStrongHit = 4;
-
-host::LauncherOptions DemoOptions() {
-  host::LauncherOptions o;
-  o.arenaBytes = 48u << 20;
-  o.heapRegions = {16u << 20};
-  o.dataPath = VARNOLT_DATA_ZIP;
-  return o;
-}
 
 // A sprite definition the cache finds by name, over a new bitmap of its
 // own (the pictures are too big for the pool's files).
@@ -85,8 +70,7 @@ void DrawBackdrop(const char* name) {
 }
 
 struct Screen {
-  host::VirtualClock clock{1000};
-  host::Launcher launcher{DemoOptions(), clock};
+  benchdemo::DemoModule module;
   std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t(kSide) * kSide);
   View* liveView = nullptr;
   View* frozenView = nullptr;
@@ -99,14 +83,6 @@ struct Screen {
   int strikes = 0;
 
   Screen() {
-    launcher.Send(kCmdQuery);
-    launcher.pool().LoadOnce();
-    HeapInit();
-    VfsMount();
-    gFileSystem = new FileSystem;
-    CreateResourceCaches(gFileSystem);
-    gBitmapCache->SetKeepUnreferenced(true);
-    gSpriteDefCache->SetKeepUnreferenced(true);
     DrawFighter("bench/hero.spr", 0x3194)->AddAnimation("Attack", 1, "BCDE", nullptr, nullptr);
     DrawFighter("bench/wolf.spr", 0x8308)->AddAnimation("Idle", 3, nullptr, "FGH", nullptr);
     DrawBackdrop("bench/backdrop.spr");
@@ -190,14 +166,7 @@ void BM_MoveUpdateOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveUpdateOnly)->Unit(benchmark::kMicrosecond)->Iterations(20 * kCycles);
 
-void BM_FrameMemcpy(benchmark::State& state) {
-  Screen& s = TheScreen();
-  std::vector<uint16_t> copy(s.pixels.size());
-  for (auto _ : state) {
-    memcpy(copy.data(), s.pixels.data(), s.pixels.size() * sizeof(uint16_t));
-    benchmark::DoNotOptimize(copy.data());
-  }
-}
+void BM_FrameMemcpy(benchmark::State& state) { benchdemo::CopyFrames(state, TheScreen().pixels); }
 BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

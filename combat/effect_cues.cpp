@@ -444,9 +444,8 @@ void ActionPlayer::AbandonEffects(const Layer* layer) {
     CombatAction& a = actions_[i];
     for (int c = 0; c < a.effectCount; ++c) {
       EffectCue& cue = a.effects[c];
-      const bool onReference = a.referenceLayer == layer;
-      if (onReference || layer == drawLayer_) cue.particles = nullptr;
-      if (!onReference) continue;
+      if (layer == drawLayer_) cue.particles = nullptr;
+      if (a.referenceLayer != layer) continue;
       cue.object = nullptr;
       cue.circle = nullptr;
       cue.head = cue.light = nullptr;

@@ -22,12 +22,7 @@ constexpr int kRoundEvery = 50;
 constexpr int kEffectFiles = 4;
 
 std::string TakePart(const uint8_t** p, const uint8_t* end) {
-  const uint8_t* start = *p;
-  while (*p < end && **p != 0) ++*p;
-  std::string part(reinterpret_cast<const char*>(start), size_t(*p - start));
-  if (*p < end) ++*p;
-  if (part.size() > fuzzstage::kMaxFile) part.resize(fuzzstage::kMaxFile);
-  return part;
+  return fuzzmodule::TakePart(p, end, fuzzstage::kMaxFile);
 }
 
 }  // namespace

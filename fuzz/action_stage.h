@@ -14,16 +14,14 @@
 #include "combat/action_player.h"
 #include "engine/file_system.h"
 #include "engine/heap.h"
-#include "engine/host_hooks.h"
 #include "engine/random.h"
-#include "engine/vfs.h"
 #include "gfx/bitmap_cache.h"
 #include "gfx/layer.h"
 #include "gfx/resource_caches.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_def_cache.h"
 #include "gfx/view.h"
-#include "host/bound_module.h"
+#include "fuzz/fuzz_module.h"
 #include "tests/support/view_bands.h"
 #include "tools/bmp/bmp_writer.h"
 
@@ -34,11 +32,7 @@ constexpr size_t kMaxFile = 60000;  // the pool takes files up to 63000 bytes
 // Four bits of anchor flags (GRAB_BOTTOM, GRAB_RIGHT, GRAB_HCENTER, GRAB_VCENTER).
 inline uint32_t AnchorFlags(uint32_t bits) { return (bits & 0xFu) << 24; }
 
-inline void WritePool(const std::string& name, const std::string& data) {
-  VfsFile* f = VfsOpen(name.c_str(), "wb");
-  if (!data.empty()) VfsWrite(data.data(), 1, uint32_t(data.size()), f);
-  VfsClose(f);
-}
+using fuzzmodule::WritePool;
 
 inline std::string SheetBmp() {
   bmp::Image image(24, 16 * 8);
@@ -50,12 +44,7 @@ inline std::string SheetBmp() {
 }
 
 inline void SetUpModule() {
-  static host::BoundModule module(32u << 20);
-  static bool mounted = false;
-  if (mounted) return;
-  mounted = true;
-  module.launcher().pool().LoadOnce();
-  VfsMount();
+  if (!fuzzmodule::MountOnce()) return;
   WritePool("fighters/f.bmp", SheetBmp());
   WritePool("fighters/f.spr",
             "bmp = \"fighters/f.bmp\"\nStripes = 16\nDefFlags = TRANS_COLOR\n"

@@ -139,6 +139,26 @@ TEST_F(SpriteLifetimeTest, TheLayersOfAScreenMayGoOnceItsActionsAreReleased) {
   EXPECT_EQ(player_->Count(), 1);
 }
 
+// A screen that deletes a layer under its live actions breaks the rule the
+// player states; checked builds stop there, others let go of what was on it.
+TEST_F(SpriteLifetimeTest, ALayerDeletedUnderLiveActionsIsCaughtOrForgotten) {
+  StartAll();
+  Add("busy");
+  Run(2);
+#ifndef NDEBUG
+  EXPECT_DEATH(view_->DeleteDrawable(layer_), "");
+#else
+  view_->DeleteDrawable(layer_);
+  layer_ = nullptr;
+  hero_ = monster_ = nullptr;
+  EXPECT_EQ(First().referenceLayer, nullptr);
+  EXPECT_EQ(First().sprite1, nullptr);
+  Run(50);
+  player_->ReleaseLayer();
+  EXPECT_EQ(player_->Count(), 0);
+#endif
+}
+
 TEST_F(SpriteLifetimeTest, TheDrawLayerGoingWithItsViewIsForgotten) {
   Start({});
   Add("x");
