@@ -4,7 +4,7 @@
 // the wolf's bite (its lunge, the hero's posed Damage1) with the wolf
 // idling throughout. Pictures of the fighters' view are pinned by CRC32
 // mid-lunge, mid-shake and at the damage frame; a changed picture is
-// written as a PNG beside the test's output. Print the table anew with
+// written as a PNG into the build folder. Print the table anew with
 // VARNOLT_PRINT_HASHES=1.
 #include <gtest/gtest.h>
 #include <zlib.h>
@@ -80,7 +80,10 @@ class DemoExchangeTest : public ActionTest {
   void Expect(const std::string& name, uint32_t golden) {
     const uint32_t got = Picture(name);
     EXPECT_EQ(got, golden) << name;
-    if (got != golden) host::WritePng565("demo_exchange_" + name + ".actual.png", pixels_.data(), 320, 320, 320);
+    if (got != golden) {
+      const std::string path = std::string(VARNOLT_BINARY_DIR) + "/demo_exchange_" + name + ".actual.png";
+      host::WritePng565(path, pixels_.data(), 320, 320, 320);
+    }
   }
 
   std::vector<uint16_t> pixels_;
