@@ -21,9 +21,6 @@ constexpr int kUpdates = 2000;
 constexpr int kRoundEvery = 50;
 constexpr int kEffectFiles = 4;
 
-std::string TakePart(const uint8_t** p, const uint8_t* end) {
-  return fuzzmodule::TakePart(p, end, fuzzstage::kMaxFile);
-}
 
 }  // namespace
 
@@ -32,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzstage::SetUpModule();
   const uint8_t* p = data + kOptionBytes;
   const uint8_t* end = data + size;
-  fuzzstage::WritePool("actions/a.txt", TakePart(&p, end));
-  for (int i = 0; i < kEffectFiles; ++i) fuzzstage::WritePool("effects/e" + std::to_string(i) + ".txt", TakePart(&p, end));
+  fuzzstage::WritePool("actions/a.txt", fuzzstage::TakePart(&p, end));
+  for (int i = 0; i < kEffectFiles; ++i) fuzzstage::WritePool("effects/e" + std::to_string(i) + ".txt", fuzzstage::TakePart(&p, end));
 
   fuzzstage::Stage s =
       fuzzstage::Start(fuzzstage::AnchorFlags(data[2]), fuzzstage::AnchorFlags(data[2] >> 4), data[5]);

@@ -14,14 +14,16 @@
 #include "combat/action_player.h"
 #include "engine/file_system.h"
 #include "engine/heap.h"
+#include "engine/host_hooks.h"
 #include "engine/random.h"
+#include "engine/vfs.h"
 #include "gfx/bitmap_cache.h"
 #include "gfx/layer.h"
 #include "gfx/resource_caches.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_def_cache.h"
 #include "gfx/view.h"
-#include "fuzz/fuzz_module.h"
+#include "host/bound_module.h"
 #include "tests/support/view_bands.h"
 #include "tools/bmp/bmp_writer.h"
 
@@ -32,7 +34,32 @@ constexpr size_t kMaxFile = 60000;  // the pool takes files up to 63000 bytes
 // Four bits of anchor flags (GRAB_BOTTOM, GRAB_RIGHT, GRAB_HCENTER, GRAB_VCENTER).
 inline uint32_t AnchorFlags(uint32_t bits) { return (bits & 0xFu) << 24; }
 
-using fuzzmodule::WritePool;
+inline void WritePool(const std::string& name, const std::string& data) {
+  VfsFile* f = VfsOpen(name.c_str(), "wb");
+  if (!data.empty()) VfsWrite(data.data(), 1, uint32_t(data.size()), f);
+  VfsClose(f);
+}
+
+// The next part up to a NUL (or the end), at most kMaxFile bytes of it.
+inline std::string TakePart(const uint8_t** p, const uint8_t* end) {
+  const uint8_t* start = *p;
+  while (*p < end && **p != 0) ++*p;
+  std::string part(reinterpret_cast<const char*>(start), size_t(*p - start));
+  if (*p < end) ++*p;
+  if (part.size() > kMaxFile) part.resize(kMaxFile);
+  return part;
+}
+
+// True the first time only, when the stage's fixed files are written.
+inline bool MountOnce() {
+  static host::BoundModule module(32u << 20);
+  static bool mounted = false;
+  if (mounted) return false;
+  mounted = true;
+  module.launcher().pool().LoadOnce();
+  VfsMount();
+  return true;
+}
 
 inline std::string SheetBmp() {
   bmp::Image image(24, 16 * 8);
@@ -44,7 +71,7 @@ inline std::string SheetBmp() {
 }
 
 inline void SetUpModule() {
-  if (!fuzzmodule::MountOnce()) return;
+  if (!MountOnce()) return;
   WritePool("fighters/f.bmp", SheetBmp());
   WritePool("fighters/f.spr",
             "bmp = \"fighters/f.bmp\"\nStripes = 16\nDefFlags = TRANS_COLOR\n"

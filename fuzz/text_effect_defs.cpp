@@ -19,11 +19,11 @@
 #include "engine/ini_file.h"
 #include "engine/random.h"
 #include "engine/vfs.h"
-#include "fuzz/fuzz_module.h"
 #include "gfx/bitmap_cache.h"
 #include "gfx/resource_caches.h"
 #include "gfx/sprite_def_cache.h"
 #include "gfx/view.h"
+#include "host/bound_module.h"
 #include "tests/support/glyph_sheet.h"
 #include "tests/support/view_bands.h"
 #include "ui/text_effect_layer.h"
@@ -42,11 +42,29 @@ struct Input {
   std::string effects, anims, text;
 };
 
-using fuzzmodule::TakePart;
-using fuzzmodule::WritePool;
+// The next part up to a NUL (or the end), at most limit bytes of it.
+std::string TakePart(const uint8_t** p, const uint8_t* end, size_t limit) {
+  const uint8_t* start = *p;
+  while (*p < end && **p != 0) ++*p;
+  std::string part(reinterpret_cast<const char*>(start), size_t(*p - start));
+  if (*p < end) ++*p;
+  if (part.size() > limit) part.resize(limit);
+  return part;
+}
+
+void WritePool(const char* name, const std::string& data) {
+  VfsFile* f = VfsOpen(name, "wb");
+  if (!data.empty()) VfsWrite(data.data(), 1, uint32_t(data.size()), f);
+  VfsClose(f);
+}
 
 void SetUpModule() {
-  if (!fuzzmodule::MountOnce()) return;
+  static host::BoundModule module(32u << 20);
+  static bool mounted = false;
+  if (mounted) return;
+  mounted = true;
+  module.launcher().pool().LoadOnce();
+  VfsMount();
   const std::string chars = testfont::PrintableCharacters();
   WritePool("fuzz/chars.txt", chars);
   WritePool("fonts/gemfont.fnt", "Chars = \"fuzz/chars.txt\"\nSprite = \"fuzz/alpha.spr\"\nMode = ALPHA\nCharDist = 1\n");
