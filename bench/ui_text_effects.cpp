@@ -17,19 +17,13 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/file_system.h"
-#include "engine/heap.h"
-#include "engine/host_hooks.h"
+#include "bench/demo_module.h"
 #include "engine/ini_file.h"
 #include "engine/random.h"
 #include "gfx/background.h"
-#include "gfx/bitmap_cache.h"
 #include "gfx/layer.h"
-#include "gfx/resource_caches.h"
 #include "gfx/sprite.h"
-#include "gfx/sprite_def_cache.h"
 #include "gfx/view.h"
-#include "host/launcher.h"
 #include "tests/support/view_bands.h"
 #include "ui/text_effect_layer.h"
 
@@ -53,14 +47,6 @@ const char kAnims[] =
 const char* const kLines[] = {"Varnolt strikes 1234", "The bats take 56 hp", "Critical hit: 9999!",
                               "Level up: strength+2", "Potion heals 40 hp"};
 
-host::LauncherOptions DemoOptions() {
-  host::LauncherOptions o;
-  o.arenaBytes = 48u << 20;
-  o.heapRegions = {16u << 20};
-  o.dataPath = VARNOLT_DATA_ZIP;
-  return o;
-}
-
 // Where a sprite stands and how it is drawn.
 struct Pose {
   int32_t x, y, w, h, alpha, zoom, rotation;
@@ -70,8 +56,7 @@ struct Pose {
 // The module bound to a launcher over the demo archive, with a view of
 // the effects and a view of their frozen copies.
 struct Screen {
-  host::VirtualClock clock{1000};
-  host::Launcher launcher{DemoOptions(), clock};
+  benchdemo::DemoModule module;
   std::vector<uint16_t> pixels = std::vector<uint16_t>(size_t(kSide) * kSide);
   View* effectsView = nullptr;
   View* frozenView = nullptr;
@@ -80,14 +65,6 @@ struct Screen {
   int letters = 0;
 
   Screen() {
-    launcher.Send(kCmdQuery);
-    launcher.pool().LoadOnce();
-    HeapInit();
-    VfsMount();
-    gFileSystem = new FileSystem;
-    CreateResourceCaches(gFileSystem);
-    gBitmapCache->SetKeepUnreferenced(true);
-    gSpriteDefCache->SetKeepUnreferenced(true);
     SRand(1);
     effectsView = NewView();
     effects = new TextEffectLayer;
@@ -181,14 +158,7 @@ void BM_FrozenLayerFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_FrozenLayerFrame)->Unit(benchmark::kMicrosecond)->Iterations(10 * kTurn);
 
-void BM_FrameMemcpy(benchmark::State& state) {
-  Screen& s = TheScreen();
-  std::vector<uint16_t> copy(s.pixels.size());
-  for (auto _ : state) {
-    memcpy(copy.data(), s.pixels.data(), s.pixels.size() * sizeof(uint16_t));
-    benchmark::DoNotOptimize(copy.data());
-  }
-}
+void BM_FrameMemcpy(benchmark::State& state) { benchdemo::CopyFrames(state, TheScreen().pixels); }
 BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

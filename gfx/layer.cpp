@@ -50,8 +50,21 @@ Layer::Layer() {
 }
 
 Layer::~Layer() {
-  for (int i = 0; i < sprites_.Count(); ++i) sprites_.At(i)->layer = nullptr;
+  for (int i = 0; i < sprites_.Count(); ++i) {
+    TellLeaving(sprites_.At(i));
+    sprites_.At(i)->layer = nullptr;
+  }
   sprites_.Clear();
+  TellLeaving(nullptr);
+}
+
+void Layer::SetRemovalHook(LayerRemovalHook hook, void* context) {
+  removalHook_ = hook;
+  removalContext_ = context;
+}
+
+void Layer::TellLeaving(Sprite* sprite) {
+  if (removalHook_ != nullptr) removalHook_(removalContext_, this, sprite);
 }
 
 void Layer::Insert(Sprite* sprite) {
@@ -127,6 +140,7 @@ void Layer::SetSpriteFrame(Sprite* sprite, int32_t frame) {
 void Layer::DeleteSprite(Sprite* sprite) {
   if (sprite == nullptr) return;
   if (sprite->layer == this) {
+    TellLeaving(sprite);
     InvalidateSprite(sprite);
     Unlist(sprite);
   } else if (sprite->layer != nullptr) {
@@ -137,6 +151,7 @@ void Layer::DeleteSprite(Sprite* sprite) {
 
 void Layer::RemoveSprite(Sprite* sprite) {
   if (sprite == nullptr || sprite->layer != this) return;
+  TellLeaving(sprite);
   InvalidateSprite(sprite);
   Unlist(sprite);
   sprite->layer = nullptr;
@@ -146,6 +161,7 @@ void Layer::DeleteAllSprites() {
   const int n = sprites_.Count();
   for (int i = 0; i < n && sprites_.Count() > 0; ++i) {
     Sprite* sprite = sprites_.At(0);
+    TellLeaving(sprite);
     InvalidateSprite(sprite);
     Unlist(sprite);
     DeleteDetached(sprite);
@@ -158,7 +174,10 @@ void Layer::Clear() {
   } else {
     for (int i = 0; i < sprites_.Count(); ++i) InvalidateSprite(sprites_.At(i));
   }
-  for (int i = 0; i < sprites_.Count(); ++i) sprites_.At(i)->layer = nullptr;
+  for (int i = 0; i < sprites_.Count(); ++i) {
+    TellLeaving(sprites_.At(i));
+    sprites_.At(i)->layer = nullptr;
+  }
   sprites_.Clear();
 }
 

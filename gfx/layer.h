@@ -5,6 +5,11 @@
 // view position (x - originX + sx, y - originY + sy). It can also draw
 // off-screen: one sprite, or all of its sprites, into a sprite's bitmap.
 // The layer alpha (0..32) is only copied into ALPHA_AUTO sprites.
+//
+// One removal hook (none by default) hears of every sprite that leaves the
+// list, deleted or taken out, just before it goes, and of the layer's own
+// end (sprite null). A hook may only forget what it knew: it must not
+// change this layer or the sprite.
 #pragma once
 
 #include <cstdint>
@@ -14,8 +19,12 @@
 #include "gfx/drawable.h"
 #include "gfx/rect.h"
 
+class Layer;
 class Sprite;
 class SpriteRefList;
+
+// sprite is null when the layer itself is being deleted.
+using LayerRemovalHook = void (*)(void* context, Layer* layer, Sprite* sprite);
 
 class Layer : public Drawable {
  public:
@@ -68,6 +77,11 @@ class Layer : public Drawable {
   void DrawSpriteInto(Sprite* target, Sprite* sprite);
   void RenderInto(Sprite* target, int32_t x, int32_t y, int32_t w, int32_t h);
 
+  // Replaces the hook; a null hook hears nothing.
+  void SetRemovalHook(LayerRemovalHook hook, void* context);
+  LayerRemovalHook RemovalHook() const { return removalHook_; }
+  void* RemovalContext() const { return removalContext_; }
+
   int Count() const { return sprites_.Count(); }
   Sprite* At(int i) const { return sprites_.At(i); }
   uint32_t Alpha() const { return alpha_; }
@@ -80,11 +94,14 @@ class Layer : public Drawable {
   // Out of the list, not deleted; false when the sprite is not in it.
   bool Unlist(Sprite* sprite);
   void DeleteDetached(Sprite* sprite);
+  void TellLeaving(Sprite* sprite);
   Rect SpriteBox(const Sprite* sprite) const;
   BlitClip ScreenClip(const DrawTarget* target) const;
 
   ZList<Sprite> sprites_;
   uint32_t alpha_ = 32;
+  LayerRemovalHook removalHook_ = nullptr;
+  void* removalContext_ = nullptr;
 };
 
 // Keeps a bitmap loaded without a user, when the cache keeps unreferenced

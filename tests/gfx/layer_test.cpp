@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "gfx/sprite_flags.h"
 #include "gfx/sprite_ref_list.h"
@@ -225,6 +226,55 @@ TEST_F(LayerTest, DeleteSpriteListDeletesTheListedSpritesAndTheList) {
   list->Add(AddBox(0, 0, 3), 0, 0, 0, 0);
   layer_->DeleteSpriteList(list);
   EXPECT_EQ(layer_->Count(), 1);
+}
+
+struct Departure {
+  Layer* layer;
+  Sprite* sprite;
+  int stillListed;  // the sprite was still in the layer's list when heard
+};
+
+void RecordDeparture(void* context, Layer* layer, Sprite* sprite) {
+  int listed = 0;
+  for (int i = 0; sprite != nullptr && i < layer->Count(); ++i) listed |= layer->At(i) == sprite;
+  static_cast<std::vector<Departure>*>(context)->push_back(Departure{layer, sprite, listed});
+}
+
+TEST_F(LayerTest, TheRemovalHookHearsEverySpriteThatLeavesBeforeItGoes) {
+  std::vector<Departure> heard;
+  layer_->SetRemovalHook(RecordDeparture, &heard);
+  Layer* other = new Layer();
+  view_->AddDrawable(other, 1);
+  Sprite* moved = AddBox(0, 0, 1);
+  Sprite* removed = AddBox(0, 0, 2);
+  Sprite* deleted = AddBox(0, 0, 3);
+  Sprite* own = AddBox(0, 0, 4);
+  other->AddSprite(moved, 0, 0, 0, 0, 0, 0);  // into another layer
+  layer_->RemoveSprite(removed);
+  layer_->DeleteSprite(deleted);
+  delete own;  // a sprite deleted by its owner leaves its layer
+  layer_->Resort(AddBox(0, 0, 5), 9);  // a new depth is no departure
+  ASSERT_EQ(heard.size(), 4u);
+  EXPECT_EQ(heard[0].sprite, moved);
+  EXPECT_EQ(heard[1].sprite, removed);
+  EXPECT_EQ(heard[2].sprite, deleted);
+  EXPECT_EQ(heard[3].sprite, own);
+  for (const Departure& d : heard) EXPECT_EQ(d.stillListed, 1);
+  delete removed;
+  heard.clear();
+  AddBox(0, 0, 6);
+  layer_->Clear();  // two sprites
+  AddBox(0, 0, 7);
+  layer_->DeleteAllSprites();
+  EXPECT_EQ(heard.size(), 3u);
+  heard.clear();
+  AddBox(0, 0, 8);
+  view_->DeleteDrawable(layer_);  // each sprite, then the layer itself
+  layer_ = nullptr;
+  ASSERT_EQ(heard.size(), 2u);
+  EXPECT_NE(heard[0].sprite, nullptr);
+  EXPECT_EQ(heard[1].sprite, nullptr);
+  EXPECT_EQ(other->RemovalHook(), nullptr) << "none by default";
 }
 
 TEST_F(LayerTest, ASpriteAcrossABandBoundaryIsDrawnIntoBothBands) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <sstream>
 
+#include "tools/data_builder/action_check.h"
 #include "tools/data_builder/archive_rules.h"
 #include "tools/data_builder/art_rules.h"
 #include "tools/data_builder/bmp_encode.h"
@@ -115,7 +116,8 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
       m.bytes = xm::Write(CompileTune(text, source));
     } else {
       m.name = source;
-      if (ext == ".spr" || ext == ".fnt" || ext == ".ini") LintTextData(text, source);
+      const bool playFile = ext == ".txt" && (source.rfind("actions/", 0) == 0 || source.rfind("effects/", 0) == 0);
+      if (ext == ".spr" || ext == ".fnt" || ext == ".ini" || playFile) LintTextData(text, source);
       m.bytes.assign(text.begin(), text.end());
     }
     if (m.picture) m.name = PictureMemberName(m.name);
@@ -132,6 +134,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
                        " differ only in case or are the same name; the game would see one of them");
   }
   CheckForms(members);
+  CheckActionsAndEffects(members);
   CheckReferences(members);
   CheckGameArt(members);
   return members;
