@@ -40,15 +40,18 @@ int32_t Degrees360(int32_t a) {
 
 void Snake::Drift::Move() {
   if (span == 0 || !TimerDue(&timer, speed)) return;
+  // Direction 1 heads for origin - span, direction 0 for origin + span.
   const int64_t bound = direction != 0 ? int64_t(origin) - span : int64_t(origin) + span;
-  const int64_t toward = bound >= centre ? 1 : -1;
-  centre = Saturate32(centre + toward * step);
-  const bool passed = toward > 0 ? centre > bound : centre < bound;
+  const int64_t way = (direction != 0) == (span > 0) ? -1 : 1;
+  centre = Saturate32(centre + way * step);
+  const bool passed = way < 0 ? centre < bound : centre > bound;
   if (passed && turnBack) direction = direction != 0 ? 0 : 1;
 }
 
+// Both bounds hold whichever way it moves, so a negative step cannot run
+// the divisor out of range; without a step DivY stays as the file gave it.
 void Snake::Pulse::Move() {
-  if (!TimerDue(&timer, speed)) return;
+  if (step == 0 || !TimerDue(&timer, speed)) return;
   value = Saturate32(int64_t(value) + (direction != 0 ? int64_t(step) : -int64_t(step)));
   if (value > max) direction = 0;
   if (value < 1) {
