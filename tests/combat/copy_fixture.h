@@ -114,6 +114,20 @@ class CopyTest : public GfxTest {
     target->SetPos(x, y, z);
   }
 
+  // Grows the layer's sprite list and both caches' arrays past what a test
+  // needs (they never shrink), so that HeapAllocated compares before and
+  // after an effect.
+  void SettleArrays(int sprites = 80) {
+    std::vector<Sprite*> made;
+    for (int i = 0; i < sprites; ++i) {
+      Sprite* s = new Sprite();
+      s->CreateBitmap(1, 1, false);
+      layer_->AddSprite(s, 0, 0, 0, 0, 0, 0);
+      made.push_back(s);
+    }
+    for (Sprite* s : made) layer_->DeleteSprite(s);
+  }
+
   std::vector<copytest::SpriteState> LayerState() const {
     std::vector<copytest::SpriteState> out;
     for (int i = 0; i < layer_->Count(); ++i) {
