@@ -20,7 +20,7 @@ int32_t Toward(int32_t from, int32_t to) { return from < to ? 1 : from > to ? -1
 }  // namespace
 
 Dizzy::Dizzy(Layer* layer, Sprite* target, int32_t num, int32_t maxDist, int32_t alpha, int32_t speed)
-    : layer_(layer), target_(target), maxDist_(maxDist), speed_(speed) {
+    : target_(target), maxDist_(maxDist), speed_(speed) {
   const int32_t n = num < 0 ? 0 : num > kMostClones ? kMostClones : num;
   for (; count_ < n; ++count_) {
     Sprite* c = layer->AddSpriteClone(target, target->x, target->y, target->z, 0, 0, 0);

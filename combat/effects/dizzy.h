@@ -37,7 +37,6 @@ class Dizzy : public EffectObject {
   };
   void Turn(Wanderer& c) const;
 
-  Layer* layer_;
   Sprite* target_;
   Wanderer clones_[kMostClones] = {};
   int32_t count_ = 0;
