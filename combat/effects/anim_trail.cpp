@@ -37,7 +37,8 @@ Sprite* AnimTrail::Silhouette() const {
   Sprite* c = NewCopy(layer_, target_->w, target_->h, CopyFlags(target_->flags, ALPHA_LAYER | RZ_ZOOMED),
                       kOpaqueAlpha, target_->x, target_->y, DepthBy(target_->z, -1));
   const uint16_t colour = colour_;
-  MapFrame(TargetFrame(target_), c, [colour](uint16_t* row, int32_t n) { PaintRow(row, n, colour); });
+  MapPixels(TargetFrame(target_), c,
+            [colour](const uint16_t* src, uint16_t* dst, int32_t n) { PaintRow(src, dst, n, colour); });
   return c;
 }
 

@@ -38,9 +38,10 @@ void ColorChanger::Recolour(int32_t keep) {
   const int32_t color = color_;
   const TargetFrame frame(hold_.Get());
   if (keep != 0) {
-    MapFrame(frame, copy_, [](uint16_t*, int32_t) {});
+    MapPixels(frame, copy_, CopyPixelsAsRead);
   } else {
-    MapFrame(frame, copy_, [color](uint16_t* row, int32_t n) { RecolourRow(row, n, color); });
+    MapPixels(frame, copy_,
+              [color](const uint16_t* src, uint16_t* dst, int32_t n) { RecolourRow(src, dst, n, color); });
   }
   if (hold_.Get() != nullptr) frame_ = hold_.Get()->frame;
 }

@@ -4,6 +4,7 @@
 
 #include "combat/divide.h"
 #include "gfx/bitmap.h"
+#include "gfx/blit_lanes.h"
 #include "gfx/layer.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_flags.h"
@@ -30,24 +31,29 @@ TargetFrame::TargetFrame(const Sprite* sprite, int32_t frame) {
   alphaKeys_ = valid_ && (sprite->flags & ALPHA_PIXEL) != 0 && source_.bitmap->HasAlpha();
 }
 
-FrameRow TargetFrame::Row(int32_t r) const {
-  return FrameRow{source_.Row(r), alphaKeys_ ? source_.AlphaRow(r) : nullptr};
-}
-
-void TargetFrame::CopyRow(int32_t r, int32_t n, uint16_t* dst) const {
-  if (n <= 0) return;
-  const FrameRow row = Row(r);
-  memcpy(dst, row.pixels, size_t(n) * sizeof(uint16_t));
-  if (row.alpha == nullptr) return;
-  for (int32_t x = 0; x < n; ++x) {
-    if (row.alpha[x] == 0) dst[x] = kKeyColor;
+// Rows of fighters are short: a plain loop of eight-pixel moves beats a
+// call to memcpy there.
+void TargetFrame::CopyKeyed(const uint16_t* pixels, const uint8_t* alpha, int32_t n, uint16_t* dst) {
+  int32_t x = 0;
+#if VARNOLT_BLIT_LANES
+  for (; x + 8 <= n; x += 8) Lanes::Store(dst + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x)));
+#endif
+  for (; x < n; ++x) dst[x] = pixels[x];
+  if (alpha == nullptr) return;
+  for (x = 0; x < n; ++x) {
+    if (alpha[x] == 0) dst[x] = kKeyColor;
   }
 }
 
 // ---- copies -------------------------------------------------------------------------
 
 void FillKey(uint16_t* p, int32_t n) {
-  for (int32_t i = 0; i < n; ++i) p[i] = kKeyColor;
+  int32_t i = 0;
+#if VARNOLT_BLIT_LANES
+  const __m128i key = Lanes::Splat(kKeyColor);
+  for (; i + 8 <= n; i += 8) Lanes::Store(p + i, key);
+#endif
+  for (; i < n; ++i) p[i] = kKeyColor;
 }
 
 Sprite* NewCopy(Layer* layer, int32_t w, int32_t h, uint32_t flags, int32_t alpha, int32_t x, int32_t y,
@@ -70,18 +76,54 @@ void DeleteCopy(Sprite*& sprite) {
   else delete s;
 }
 
-int32_t CopyWidth(const Sprite* copy) { return copy->GetBitmap()->width; }
-int32_t CopyHeight(const Sprite* copy) { return copy->GetBitmap()->height; }
-uint16_t* CopyRowOf(Sprite* copy, int32_t r) { return copy->GetBitmap()->Row(r); }
+CopyPixels PixelsOf(Sprite* copy) {
+  const Bitmap* b = copy->GetBitmap();
+  return CopyPixels{b->pixels, b->width, b->height};
+}
 
-void WaveFrame(const TargetFrame& frame, Sprite* copy, int32_t half, int32_t freq, int32_t phase, bool wave) {
-  const int32_t w = CopyWidth(copy);
-  const int32_t rows = frame.Height() < CopyHeight(copy) ? frame.Height() : CopyHeight(copy);
-  for (int32_t r = 0; r < rows; ++r) {
-    uint16_t* row = CopyRowOf(copy, r);
-    const int32_t start = 2 * half - (wave ? WaveRowShift(half, freq, phase, r) : 0);
-    const int32_t room = w - start;
-    const int32_t n = frame.Width() < room ? frame.Width() : room;
+WaveShifts::WaveShifts(int32_t half) : half_(half) {
+  for (int32_t d = -359; d <= 359; ++d) shifts_[d + 359] = uint8_t(WaveRowShift(half, 1, d, 0));
+}
+
+namespace {
+
+// (freq x r + phase) modulo 360 (C's, with the sign of the angle) row after
+// row, without a division per row.
+class RowAngle {
+ public:
+  RowAngle(int32_t freq, int32_t phase) : angle_(phase), step_(freq), rest_(phase % 360), restStep_(freq % 360) {}
+  int32_t Degrees() const { return rest_; }
+  void Next() {
+    angle_ += step_;
+    rest_ += restStep_;
+    if (angle_ >= 0) {
+      if (rest_ < 0) rest_ += 360;
+      else if (rest_ >= 360) rest_ -= 360;
+    } else if (rest_ > 0) {
+      rest_ -= 360;
+    } else if (rest_ <= -360) {
+      rest_ += 360;
+    }
+  }
+
+ private:
+  int64_t angle_, step_;
+  int32_t rest_, restStep_;
+};
+
+}  // namespace
+
+void WaveFrame(const TargetFrame& frame, Sprite* copy, const WaveShifts& shifts, int32_t freq, int32_t phase,
+               bool wave) {
+  const CopyPixels to = PixelsOf(copy);
+  const int32_t rows = frame.Height() < to.h ? frame.Height() : to.h;
+  const int32_t width = frame.Width();
+  RowAngle angle(freq, phase);
+  for (int32_t r = 0; r < rows; ++r, angle.Next()) {
+    uint16_t* row = to.Row(r);
+    const int32_t start = 2 * shifts.Half() - (wave ? shifts.At(angle.Degrees()) : 0);
+    const int32_t room = to.w - start;
+    const int32_t n = width < room ? width : room;
     FillKey(row, start);
     frame.CopyRow(r, n, row + start);
     FillKey(row + start + n, room - n);

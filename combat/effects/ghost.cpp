@@ -12,7 +12,7 @@ using namespace SpriteFlags;
 Ghost::Ghost(Layer* layer, Sprite* target, int32_t waveMax, int32_t freq, int32_t speed, int32_t hideOriginal,
              int32_t spritePhase, int32_t wave, int32_t instant)
     : hold_(target),
-      half_(WaveHalf(waveMax)),
+      shifts_(WaveHalf(waveMax)),
       freq_(freq),
       speed_(speed),
       wave_(wave != 0),
@@ -24,7 +24,7 @@ Ghost::Ghost(Layer* layer, Sprite* target, int32_t waveMax, int32_t freq, int32_
   source_ = NewCopy(layer, target->w, target->h, CopyFlags(target->flags, INVISIBLE), 0, target->x, target->y,
                     target->z);
   MakeGrey();
-  copy_ = NewCopy(layer, target->w + 2 * half_, target->h,
+  copy_ = NewCopy(layer, target->w + 2 * shifts_.Half(), target->h,
                   CopyFlags(target->flags, ALPHA_LAYER | RZ_ZOOMED | BLT_LIGHTEN), 0, target->x, target->y,
                   target->z);
   ApplyWave();
@@ -44,9 +44,9 @@ int32_t Ghost::ShownFrame() const {
   return spritePhase_ >= 0 && spritePhase_ < t->FrameCount() ? spritePhase_ : t->frame;
 }
 
-void Ghost::MakeGrey() { MapFrame(TargetFrame(hold_.Get(), ShownFrame()), source_, GhostGreyRow); }
+void Ghost::MakeGrey() { MapPixels(TargetFrame(hold_.Get(), ShownFrame()), source_, GhostGreyRow); }
 
-void Ghost::ApplyWave() { WaveFrame(TargetFrame(source_), copy_, half_, freq_, phase_, wave_); }
+void Ghost::ApplyWave() { WaveFrame(TargetFrame(source_), copy_, shifts_, freq_, phase_, wave_); }
 
 void Ghost::Appear() {
   const Sprite* t = hold_.Get();

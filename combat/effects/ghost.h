@@ -49,7 +49,8 @@ class Ghost : public EffectObject {
   TargetHold hold_;
   Sprite* source_ = nullptr;
   Sprite* copy_ = nullptr;
-  int32_t half_, freq_, speed_;
+  WaveShifts shifts_;
+  int32_t freq_, speed_;
   int32_t phase_ = 0;
   bool wave_, hideOriginal_, instant_;
   int32_t spritePhase_;

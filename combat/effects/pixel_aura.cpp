@@ -37,9 +37,10 @@ void PixelAura::Release() { DeleteCopy(copy_); }
 void PixelAura::Colourise() {
   const uint16_t colour = colour_;
   if (colorize_) {
-    MapFrame(TargetFrame(target_), copy_, [colour](uint16_t* row, int32_t n) { PaintRow(row, n, colour); });
+    MapPixels(TargetFrame(target_), copy_,
+              [colour](const uint16_t* src, uint16_t* dst, int32_t n) { PaintRow(src, dst, n, colour); });
   } else {
-    MapFrame(TargetFrame(target_), copy_, [](uint16_t*, int32_t) {});
+    MapPixels(TargetFrame(target_), copy_, CopyPixelsAsRead);
   }
 }
 

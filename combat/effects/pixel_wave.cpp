@@ -5,8 +5,8 @@
 #include "gfx/sprite.h"
 
 PixelWave::PixelWave(Layer* layer, Sprite* target, int32_t waveMax, int32_t freq, int32_t speed, int32_t repeat)
-    : hold_(target), half_(WaveHalf(waveMax)), freq_(freq), speed_(speed), repeat_(repeat) {
-  copy_ = NewCopy(layer, target->w + 2 * half_, target->h, CopyFlags(target->flags, 0), target->alpha, target->x,
+    : hold_(target), shifts_(WaveHalf(waveMax)), freq_(freq), speed_(speed), repeat_(repeat) {
+  copy_ = NewCopy(layer, target->w + 2 * shifts_.Half(), target->h, CopyFlags(target->flags, 0), target->alpha, target->x,
                   target->y, target->z);
   hold_.SetAlpha(0);
 }
@@ -20,7 +20,7 @@ void PixelWave::Release() {
 
 int32_t PixelWave::Update() {
   if (hold_.Get() == nullptr || copy_ == nullptr) return 0;
-  WaveFrame(TargetFrame(hold_.Get()), copy_, half_, freq_, phase_, true);
+  WaveFrame(TargetFrame(hold_.Get()), copy_, shifts_, freq_, phase_, true);
   bool turned = false;
   phase_ = StepPhase(phase_, speed_, &turned);
   if (turned) --repeat_;

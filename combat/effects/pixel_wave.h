@@ -30,7 +30,8 @@ class PixelWave : public EffectObject {
  private:
   TargetHold hold_;
   Sprite* copy_ = nullptr;
-  int32_t half_, freq_, speed_;
+  WaveShifts shifts_;
+  int32_t freq_, speed_;
   int32_t phase_ = 0;
   int32_t repeat_;
 };

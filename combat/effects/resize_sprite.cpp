@@ -54,11 +54,10 @@ int32_t ResizeSprite::Update(int32_t direction) {
   }
   if (steps_ < 2 || hold_.Get() == nullptr || copy_ == nullptr) return 0;
   const TargetFrame frame(hold_.Get());
-  const int32_t rows = frame.Height() < CopyHeight(copy_) ? frame.Height() : CopyHeight(copy_);
+  const CopyPixels to = PixelsOf(copy_);
+  const int32_t rows = frame.Height() < to.h ? frame.Height() : to.h;
   int32_t written = frame.Width();
-  for (int32_t r = 0; r < rows; ++r) {
-    written = StretchRow(frame.Row(r), frame.Width(), CopyRowOf(copy_, r), CopyWidth(copy_));
-  }
+  for (int32_t r = 0; r < rows; ++r) written = StretchRow(frame.Row(r), frame.Width(), to.Row(r), to.w);
   --steps_;
   Place(frame.Width(), written);
   copy_->Invalidate();

@@ -107,13 +107,13 @@ TEST(PixelMaps, RowsMapEveryPixelValueAsTheSlowRule) {
   for (size_t i = 0; i < all.size(); ++i) all[i] = uint16_t(i);
   for (int32_t color : {0, 1, 2, 3, 200}) {
     std::vector<uint16_t> row = all;
-    RecolourRow(row.data(), int32_t(row.size()), color);
+    RecolourRow(all.data(), row.data(), int32_t(row.size()), color);
     for (size_t i = 0; i < row.size(); ++i) {
       ASSERT_EQ(row[i], copyref::Tint(all[i], color)) << std::hex << all[i] << " colour " << std::dec << color;
     }
   }
   std::vector<uint16_t> row = all;
-  GhostGreyRow(row.data(), int32_t(row.size()));
+  GhostGreyRow(row.data(), row.data(), int32_t(row.size()));  // in place
   for (size_t i = 0; i < row.size(); ++i) ASSERT_EQ(row[i], copyref::Grey(all[i])) << std::hex << all[i];
 }
 
@@ -131,7 +131,7 @@ TEST(PixelMaps, OutlinesAndPaintByTheRow) {
   for (const Row& r : rows) {
     std::vector<uint16_t> outline = r.in, paint = r.in;
     OutlineRow(outline.data(), int32_t(outline.size()), C);
-    PaintRow(paint.data(), int32_t(paint.size()), C);
+    PaintRow(r.in.data(), paint.data(), int32_t(paint.size()), C);
     EXPECT_EQ(outline, r.outline);
     EXPECT_EQ(paint, r.paint);
   }
