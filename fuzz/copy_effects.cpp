@@ -33,11 +33,13 @@
 #include "gfx/sprite_flags.h"
 #include "gfx/view.h"
 #include "host/bound_module.h"
+#include "tests/combat/copy_targets.h"
 #include "tests/support/view_bands.h"
 
 namespace {
 
 using namespace SpriteFlags;
+using copytest::Shape;
 
 constexpr size_t kHeader = 7;
 constexpr int kMostFinishing = 5000;
@@ -78,42 +80,9 @@ const Kind kKinds[] = {
 };
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
-struct Shape {
-  int32_t w, h, frames;
-  bool banded, alpha;
-};
-
-Bitmap* Picture(const Shape& s, uint32_t seed) {
-  Bitmap* b = Bitmap::Create(s.w, s.h * s.frames, (s.banded ? Bitmap::kBanded : 0) | (s.alpha ? Bitmap::kWithAlpha : 0));
-  for (int32_t y = 0; y < b->height; ++y) {
-    for (int32_t x = 0; x < s.w; ++x) {
-      const uint32_t v = (uint32_t(x) * 2654435761u) ^ (uint32_t(y) * 40503u) ^ seed;
-      b->Row(y)[x] = (v >> 9) % 5 == 0 ? 0xF81F : uint16_t(v >> 11);
-      if (uint8_t* a = b->AlphaRow(y)) a[x] = uint8_t((v >> 5) % 40);
-    }
-  }
-  gBitmapCache->AddUnnamed(b);
-  return b;
-}
-
-// The target's picture replaced (a fighter reloaded), position kept.
-void Bind(Sprite* s, const Shape& shape, uint32_t seed) {
-  Bitmap* b = Picture(shape, seed);
-  const int32_t x = s->x, y = s->y, z = s->z;
-  const uint32_t flags = s->flags;
-  const int32_t alpha = s->alpha;
-  s->SetBitmap(b);
-  gBitmapCache->Release(b);
-  s->def->frameHeight = shape.h;
-  s->h = shape.h;
-  s->flags = flags;
-  s->alpha = alpha;
-  s->SetPos(x, y, z);
-}
-
 void AddOrb() {
   SpriteDef* def = new SpriteDef(gBitmapCache);
-  def->bitmap = Picture(Shape{9, 9, 2, false, false}, 7);
+  def->bitmap = copytest::Picture(Shape{9, 9, 2, false, false}, 7);
   def->frameHeight = 9;
   def->defFlags = TRANS_COLOR;
   def->AddAnimation("Anim", 0, "", "AB", "");
@@ -159,7 +128,7 @@ void Play(const uint8_t* data, size_t size, Layer* layer, Sprite* target, const 
   for (int u = 0; u < running + kMostFinishing && !done; ++u) {
     const bool finishing = u >= running;
     target->SetFrame(u % shape.frames);
-    if (reload && u == running / 2) Bind(target, Shape{shape.h, shape.w, shape.frames, !shape.banded, shape.alpha}, 3);
+    if (reload && u == running / 2) copytest::Rebind(target, Shape{shape.h, shape.w, shape.frames, !shape.banded, shape.alpha}, 3);
     const int32_t result = k.ends == Ends::kWhenRunningOnly && finishing ? 0 : o->Update(EffectStep{finishing ? 1 : 0, u % 7 - 3, u % 5 - 2});
     done = Done(k, result, finishing);
   }
@@ -186,7 +155,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Shape shape{1 + data[1] % 200, 1 + data[2] % 200, 1 + (data[3] & 3), (data[3] & 4) != 0, (data[3] & 8) != 0};
   Sprite* target = new Sprite;
   layer->AddSprite(target, 100, 120, 50, 0, 0, 0);
-  Bind(target, shape, data[6]);
+  copytest::Rebind(target, shape, data[6]);
   target->flags = TRANS_COLOR | (shape.alpha ? ALPHA_PIXEL : 0) | (uint32_t(data[4] & 0xF) << 24);
   target->SetFrame(int32_t(data[3] >> 5) % shape.frames);
   const uint32_t flags = target->flags;

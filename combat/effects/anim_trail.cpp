@@ -22,7 +22,7 @@ AnimTrail::AnimTrail(Layer* layer, Sprite* target, int32_t startAlpha, int32_t c
 AnimTrail::~AnimTrail() { Release(); }
 
 void AnimTrail::Release() {
-  for (int32_t i = 0; i < count_; ++i) DeleteCopy(copies_[i]);
+  for (int32_t i = 0; i < count_; ++i) DropSprite(copies_[i]);
   count_ = 0;
 }
 

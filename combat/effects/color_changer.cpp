@@ -30,7 +30,7 @@ ColorChanger::ColorChanger(Layer* layer, Sprite* target, int32_t speed, int32_t 
 ColorChanger::~ColorChanger() { Release(); }
 
 void ColorChanger::Release() {
-  DeleteCopy(copy_);
+  DropSprite(copy_);
   hold_.Restore(hold_.SavedAlpha());
 }
 

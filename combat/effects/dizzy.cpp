@@ -34,7 +34,7 @@ Dizzy::Dizzy(Layer* layer, Sprite* target, int32_t num, int32_t maxDist, int32_t
 Dizzy::~Dizzy() { Release(); }
 
 void Dizzy::Release() {
-  for (int32_t i = 0; i < count_; ++i) DeleteCopy(clones_[i].sprite);
+  for (int32_t i = 0; i < count_; ++i) DropSprite(clones_[i].sprite);
   count_ = 0;
 }
 
@@ -68,7 +68,7 @@ int32_t Dizzy::Collapse() {
     Sprite* s = clones_[i].sprite;
     s->SetPos(s->x + Toward(s->x, target_->x), s->y + Toward(s->y, target_->y), kKeepCoord);
     if (s->x == target_->x && s->y == target_->y) {
-      DeleteCopy(clones_[i].sprite);
+      DropSprite(clones_[i].sprite);
     } else {
       clones_[kept++] = clones_[i];
     }

@@ -31,29 +31,54 @@ TargetFrame::TargetFrame(const Sprite* sprite, int32_t frame) {
   alphaKeys_ = valid_ && (sprite->flags & ALPHA_PIXEL) != 0 && source_.bitmap->HasAlpha();
 }
 
-// Rows of fighters are short: a plain loop of eight-pixel moves beats a
-// call to memcpy there.
+// Rows of fighters are short, so runs go eight pixels at a time with a last
+// eight that overlaps the ones before (shorter ones by four, two and one),
+// never a call to memcpy or a loop of single pixels.
 void TargetFrame::CopyKeyed(const uint16_t* pixels, const uint8_t* alpha, int32_t n, uint16_t* dst) {
-  int32_t x = 0;
-#if VARNOLT_BLIT_LANES
-  for (; x + 8 <= n; x += 8) Lanes::Store(dst + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixels + x)));
-#endif
-  for (; x < n; ++x) dst[x] = pixels[x];
+  MoveRun(pixels, dst, n);
   if (alpha == nullptr) return;
-  for (x = 0; x < n; ++x) {
+  for (int32_t x = 0; x < n; ++x) {
     if (alpha[x] == 0) dst[x] = kKeyColor;
   }
 }
 
 // ---- copies -------------------------------------------------------------------------
 
+namespace {
+
+template <int kPixels>
+void Move(const uint16_t* from, uint16_t* to) {
+  uint16_t run[kPixels];
+  memcpy(run, from, sizeof run);
+  memcpy(to, run, sizeof run);
+}
+
+}  // namespace
+
+void MoveRun(const uint16_t* from, uint16_t* to, int32_t n) {
+#if VARNOLT_BLIT_LANES
+  if (n >= 8) {
+    for (int32_t x = 0; x + 8 < n; x += 8) Lanes::Store(to + x, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + x)));
+    Lanes::Store(to + n - 8, _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 8)));
+    return;
+  }
+#endif
+  int32_t x = 0;
+  for (; x + 4 <= n; x += 4) Move<4>(from + x, to + x);
+  if (n & 2) Move<2>(from + (n & ~3), to + (n & ~3));
+  if (n & 1) to[n - 1] = from[n - 1];
+}
+
 void FillKey(uint16_t* p, int32_t n) {
-  int32_t i = 0;
 #if VARNOLT_BLIT_LANES
   const __m128i key = Lanes::Splat(kKeyColor);
-  for (; i + 8 <= n; i += 8) Lanes::Store(p + i, key);
+  if (n >= 8) {
+    for (int32_t x = 0; x + 8 < n; x += 8) Lanes::Store(p + x, key);
+    Lanes::Store(p + n - 8, key);
+    return;
+  }
 #endif
-  for (; i < n; ++i) p[i] = kKeyColor;
+  for (int32_t x = 0; x < n; ++x) p[x] = kKeyColor;
 }
 
 Sprite* NewCopy(Layer* layer, int32_t w, int32_t h, uint32_t flags, int32_t alpha, int32_t x, int32_t y,
@@ -66,14 +91,6 @@ Sprite* NewCopy(Layer* layer, int32_t w, int32_t h, uint32_t flags, int32_t alph
   copy->alpha = ClampAlpha(alpha);
   layer->AddSprite(copy, x, y, z, 0, 0, 0);
   return copy;
-}
-
-void DeleteCopy(Sprite*& sprite) {
-  Sprite* s = sprite;
-  sprite = nullptr;
-  if (s == nullptr) return;
-  if (s->layer != nullptr) s->layer->DeleteSprite(s);
-  else delete s;
 }
 
 CopyPixels PixelsOf(Sprite* copy) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "combat/drop_sprite.h"
 #include "gfx/blit_source.h"
 #include "gfx/pixel_ops.h"
 
@@ -82,9 +83,6 @@ class TargetFrame {
 // with these flags and alpha.
 Sprite* NewCopy(Layer* layer, int32_t w, int32_t h, uint32_t flags, int32_t alpha, int32_t x, int32_t y,
                 int32_t z);
-// Deletes the sprite from its layer (or on its own when in none) and sets
-// the pointer to null; null does nothing.
-void DeleteCopy(Sprite*& sprite);
 
 // A copy's own pixels: unbanded rows of w.
 struct CopyPixels {
@@ -95,6 +93,8 @@ struct CopyPixels {
 CopyPixels PixelsOf(Sprite* copy);
 
 void FillKey(uint16_t* p, int32_t n);
+// n pixels from `from` to `to` (the two apart).
+void MoveRun(const uint16_t* from, uint16_t* to, int32_t n);
 
 // The pixels as they are.
 inline void CopyPixelsAsRead(const uint16_t* src, uint16_t* dst, int32_t n) {

@@ -33,8 +33,8 @@ Ghost::Ghost(Layer* layer, Sprite* target, int32_t waveMax, int32_t freq, int32_
 Ghost::~Ghost() { Release(); }
 
 void Ghost::Release() {
-  DeleteCopy(copy_);
-  DeleteCopy(source_);
+  DropSprite(copy_);
+  DropSprite(source_);
   hold_.Restore(kOpaqueAlpha);
 }
 

@@ -32,7 +32,7 @@ PixelAura::PixelAura(Layer* layer, Sprite* target, int32_t alphaChg, int32_t zoo
 
 PixelAura::~PixelAura() { Release(); }
 
-void PixelAura::Release() { DeleteCopy(copy_); }
+void PixelAura::Release() { DropSprite(copy_); }
 
 void PixelAura::Colourise() {
   const uint16_t colour = colour_;

@@ -14,7 +14,7 @@ PixelWave::PixelWave(Layer* layer, Sprite* target, int32_t waveMax, int32_t freq
 PixelWave::~PixelWave() { Release(); }
 
 void PixelWave::Release() {
-  DeleteCopy(copy_);
+  DropSprite(copy_);
   hold_.Restore(hold_.SavedAlpha());
 }
 

@@ -27,7 +27,7 @@ ResizeSprite::ResizeSprite(Layer* layer, Sprite* target, int32_t factorX, int32_
 ResizeSprite::~ResizeSprite() { Release(); }
 
 void ResizeSprite::Release() {
-  DeleteCopy(copy_);
+  DropSprite(copy_);
   hold_.Restore(kOpaqueAlpha);
 }
 

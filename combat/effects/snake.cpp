@@ -117,7 +117,7 @@ void Snake::AddSegment(int32_t i, const EffectParams& p) {
 }
 
 void Snake::RemoveSegment(int32_t i) {
-  DeleteCopy(segments_[i].sprite);
+  DropSprite(segments_[i].sprite);
   for (int32_t k = i; k + 1 < count_; ++k) segments_[k] = segments_[k + 1];
   --count_;
 }

@@ -30,7 +30,7 @@ SpecialEffect::~SpecialEffect() { Release(); }
 
 void SpecialEffect::Release() {
   const Sprite* t = hold_.Get();
-  DeleteCopy(copy_);
+  DropSprite(copy_);
   hold_.Restore(t != nullptr ? t->alpha : kOpaqueAlpha);
 }
 

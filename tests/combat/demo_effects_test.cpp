@@ -19,7 +19,7 @@
 #include "gfx/sprite_flags.h"
 #include "host/png_writer.h"
 #include "tests/combat/combat_fixture.h"
-#include "tests/data/data_archive.h"
+#include "tests/combat/demo_stage.h"
 #include "tests/support/demo_module.h"
 #include "tests/support/view_bands.h"
 
@@ -78,28 +78,14 @@ class DemoEffectsTest : public ActionTest {
  protected:
   void SetUp() override {
     ActionTest::SetUp();
-    datatest::DataArchive demo;
-    std::string why;
-    ASSERT_TRUE(demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) << why;
     std::map<std::string, std::string> files{{"fighters/figure.bmp", FigureBmp()},
                                              {"fighters/figure.spr", kFigureSpr}};
-    for (const datatest::ZipMember& m : demo.members()) {
-      const bool wanted = m.name.rfind("actions/", 0) == 0 || m.name.rfind("effects/", 0) == 0 ||
-                          m.name.rfind("gfx/orb.", 0) == 0;
-      if (!wanted) continue;
-      std::vector<uint8_t> bytes;
-      ASSERT_TRUE(demo.Read(m, &bytes, &why)) << why;
-      files[m.name] = std::string(bytes.begin(), bytes.end());
-    }
+    std::string why;
+    ASSERT_TRUE(combattest::AddDemoMembers({"actions/", "effects/", "gfx/orb."}, &files, &why)) << why;
     Start(files, false);
     layer_->DeleteSprite(hero_);
     layer_->DeleteSprite(monster_);
-    Sprite* backdrop = new Sprite();
-    backdrop->CreateBitmap(320, 320, false);
-    for (int32_t y = 0; y < 320; ++y) {
-      for (int32_t x = 0; x < 320; ++x) backdrop->GetBitmap()->Row(y)[x] = uint16_t(((x / 16 + y / 16) & 1) ? 0x4208 : 0x2104);
-    }
-    layer_->AddSprite(backdrop, 0, 0, 0, 0, 0, 0);
+    combattest::AddCheckedBackdrop(layer_);
     hero_ = layer_->AddSpriteFromFile("fighters/figure.spr", 220, 170, 200, 0, 0, 0);
     monster_ = layer_->AddSpriteFromFile("fighters/figure.spr", 70, 170, 300, 0, 0, 0);
     pixels_.assign(320 * 320, 0);
