@@ -74,7 +74,7 @@ const Move kMoves[] = {
     {"curse", true, false, 20, 0x4FF08250},         {"potion_drink", true, true, 8, 0xB7D8FCD8},
 };
 
-class DemoEffectsTest : public ActionTest {
+class DemoCopyEffectsTest : public ActionTest {
  protected:
   void SetUp() override {
     ActionTest::SetUp();
@@ -121,7 +121,7 @@ class DemoEffectsTest : public ActionTest {
   std::vector<uint16_t> pixels_;
 };
 
-TEST_F(DemoEffectsTest, EveryMoveEndsByItselfAndLeavesTheFightersAsTheyWere) {
+TEST_F(DemoCopyEffectsTest, EveryMoveEndsByItselfAndLeavesTheFightersAsTheyWere) {
   int32_t finishing = 0;
   for (const Move& m : kMoves) PlayOut(Play(m, kStrongHit), &finishing);  // the caches load what they keep
   for (const Move& m : kMoves) {
@@ -145,7 +145,7 @@ TEST_F(DemoEffectsTest, EveryMoveEndsByItselfAndLeavesTheFightersAsTheyWere) {
   }
 }
 
-TEST_F(DemoEffectsTest, MovesShowTheirEffectsMidWay) {
+TEST_F(DemoCopyEffectsTest, MovesShowTheirEffectsMidWay) {
   const bool print = std::getenv("VARNOLT_PRINT_HASHES") != nullptr;
   for (const Move& m : kMoves) {
     SCOPED_TRACE(m.action);
@@ -159,7 +159,7 @@ TEST_F(DemoEffectsTest, MovesShowTheirEffectsMidWay) {
     }
     if (!print && crc != m.golden) {
       ADD_FAILURE() << std::hex << "0x" << crc << " instead of 0x" << m.golden;
-      const std::string path = std::string(VARNOLT_BINARY_DIR) + "/demo_effects_" + m.action + ".actual.png";
+      const std::string path = std::string(VARNOLT_BINARY_DIR) + "/demo_copy_effects_" + m.action + ".actual.png";
       host::WritePng565(path, pixels_.data(), 320, 320, 320);
     }
     int32_t finishing = 0;
