@@ -12,15 +12,15 @@
 // The kinds built so far. Each kind's factory takes its place here.
 EffectFactories DefaultEffectFactories() {
   EffectFactories f{};
-  f.pixelWave = NewPixelWave;
-  f.pixelAura = NewPixelAura;
-  f.animTrail = NewAnimTrail;
-  f.colorChanger = NewColorChanger;
-  f.resizeSprite = NewResizeSprite;
-  f.dizzy = NewDizzy;
-  f.snake = NewSnake;
-  f.ghost = NewGhost;
-  f.specialEffect = NewSpecialEffect;
+  f.pixelWave = MakePixelWave;
+  f.pixelAura = MakePixelAura;
+  f.animTrail = MakeAnimTrail;
+  f.colorChanger = MakeColorChanger;
+  f.resizeSprite = MakeResizeSprite;
+  f.dizzy = MakeDizzy;
+  f.snake = MakeSnake;
+  f.ghost = MakeGhost;
+  f.specialEffect = MakeSpecialEffect;
   return f;
 }
 

@@ -60,7 +60,7 @@ int32_t AnimTrail::Update(const EffectStep&) {
   return Fade();
 }
 
-EffectObject* NewAnimTrail(const EffectSetup& s) {
+EffectObject* MakeAnimTrail(const EffectSetup& s) {
   const EffectParams& p = *s.params;
   return new AnimTrail(s.layer, s.target, p.startAlpha, p.chgAlpha, p.paint, s.colour);
 }

@@ -41,4 +41,4 @@ class AnimTrail : public EffectObject {
   int32_t lastFrame_;
 };
 
-EffectObject* NewAnimTrail(const EffectSetup& setup);
+EffectObject* MakeAnimTrail(const EffectSetup& setup);

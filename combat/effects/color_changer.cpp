@@ -84,7 +84,7 @@ int32_t ColorChanger::Update(int32_t finishing) {
   return Over() ? 0 : 1;
 }
 
-EffectObject* NewColorChanger(const EffectSetup& s) {
+EffectObject* MakeColorChanger(const EffectSetup& s) {
   const EffectParams& p = *s.params;
   return new ColorChanger(s.layer, s.target, p.speed, p.mode, p.steps, p.color);
 }

@@ -45,4 +45,4 @@ class ColorChanger : public EffectObject {
   int32_t countdown_;
 };
 
-EffectObject* NewColorChanger(const EffectSetup& setup);
+EffectObject* MakeColorChanger(const EffectSetup& setup);

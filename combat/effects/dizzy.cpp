@@ -83,7 +83,7 @@ int32_t Dizzy::Update(const EffectStep& step) {
   return 1;
 }
 
-EffectObject* NewDizzy(const EffectSetup& s) {
+EffectObject* MakeDizzy(const EffectSetup& s) {
   const EffectParams& p = *s.params;
   return new Dizzy(s.layer, s.target, p.num, p.maxDist, p.alpha, p.speed);
 }

@@ -44,4 +44,4 @@ class Dizzy : public EffectObject {
   int32_t skip_ = 0;
 };
 
-EffectObject* NewDizzy(const EffectSetup& setup);
+EffectObject* MakeDizzy(const EffectSetup& setup);

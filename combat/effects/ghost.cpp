@@ -101,7 +101,7 @@ int32_t Ghost::Update(int32_t dx, int32_t dy, int32_t finishing) {
   return 0;
 }
 
-EffectObject* NewGhost(const EffectSetup& s) {
+EffectObject* MakeGhost(const EffectSetup& s) {
   const EffectParams& p = *s.params;
   return new Ghost(s.layer, s.target, p.waveMax, p.waveFreq, p.waveSpeed, p.hideOriginal, p.spritePhase, p.wave,
                    p.instant);

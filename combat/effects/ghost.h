@@ -57,4 +57,4 @@ class Ghost : public EffectObject {
   int32_t shown_;
 };
 
-EffectObject* NewGhost(const EffectSetup& setup);
+EffectObject* MakeGhost(const EffectSetup& setup);

@@ -65,7 +65,7 @@ int32_t PixelAura::Update() {
   return copy_->alpha;
 }
 
-EffectObject* NewPixelAura(const EffectSetup& s) {
+EffectObject* MakePixelAura(const EffectSetup& s) {
   const EffectParams& p = *s.params;
   return new PixelAura(s.layer, s.target, p.alphaChange, p.zoomMax, p.zoomChange, s.colour, p.shrink,
                        p.colorize, p.alphaSpeed);

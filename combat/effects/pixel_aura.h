@@ -39,4 +39,4 @@ class PixelAura : public EffectObject {
   int32_t frame_;
 };
 
-EffectObject* NewPixelAura(const EffectSetup& setup);
+EffectObject* MakePixelAura(const EffectSetup& setup);

@@ -27,7 +27,7 @@ int32_t PixelWave::Update() {
   return repeat_;
 }
 
-EffectObject* NewPixelWave(const EffectSetup& s) {
+EffectObject* MakePixelWave(const EffectSetup& s) {
   const EffectParams& p = *s.params;
   return new PixelWave(s.layer, s.target, p.waveMax, p.waveFreq, p.waveSpeed, p.repeat);
 }

@@ -36,4 +36,4 @@ class PixelWave : public EffectObject {
   int32_t repeat_;
 };
 
-EffectObject* NewPixelWave(const EffectSetup& setup);
+EffectObject* MakePixelWave(const EffectSetup& setup);

@@ -64,4 +64,4 @@ int32_t ResizeSprite::Update(int32_t direction) {
   return 1;
 }
 
-EffectObject* NewResizeSprite(const EffectSetup& s) { return new ResizeSprite(s.layer, s.target, 2, 1); }
+EffectObject* MakeResizeSprite(const EffectSetup& s) { return new ResizeSprite(s.layer, s.target, 2, 1); }

@@ -43,4 +43,4 @@ class ResizeSprite : public EffectObject {
   int32_t direction_ = 0;
 };
 
-EffectObject* NewResizeSprite(const EffectSetup& setup);
+EffectObject* MakeResizeSprite(const EffectSetup& setup);

@@ -168,7 +168,7 @@ int32_t Snake::Update() {
   return count_;
 }
 
-EffectObject* NewSnake(const EffectSetup& s) {
+EffectObject* MakeSnake(const EffectSetup& s) {
   Snake* snake = new Snake(s.layer, s.params->sprite, s.x, s.y, *s.params);
   if (snake->Loaded()) return snake;
   delete snake;

@@ -82,4 +82,4 @@ class Snake : public EffectObject {
   bool animate_;
 };
 
-EffectObject* NewSnake(const EffectSetup& setup);
+EffectObject* MakeSnake(const EffectSetup& setup);

@@ -69,7 +69,7 @@ void SpecialEffect::Update() {
   Place();
 }
 
-EffectObject* NewSpecialEffect(const EffectSetup& s) {
+EffectObject* MakeSpecialEffect(const EffectSetup& s) {
   const EffectParams& p = *s.params;
   return new SpecialEffect(s.layer, s.target, p.zoomStep, p.glowZoomMax, p.alphaStep, s.colour, p.speed,
                            p.alphaSpeed);

@@ -43,4 +43,4 @@ class SpecialEffect : public EffectObject {
   int32_t timer_ = 0, alphaTimer_ = 0;
 };
 
-EffectObject* NewSpecialEffect(const EffectSetup& setup);
+EffectObject* MakeSpecialEffect(const EffectSetup& setup);
