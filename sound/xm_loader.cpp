@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/byte_order.h"
 #include "engine/heap.h"
 #include "sound/sound_kit.h"
 #include "sound/sound_file.h"
@@ -44,24 +45,19 @@ struct Loader {
   bool U16(uint32_t* v) {
     uint8_t b[2];
     if (!Read(b, 2)) return false;
-    *v = uint32_t(b[0]) | uint32_t(b[1]) << 8;
+    *v = LoadLE16(b);
     return true;
   }
   bool U32(uint32_t* v) {
     uint8_t b[4];
     if (!Read(b, 4)) return false;
-    *v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    *v = LoadLE32(b);
     return true;
   }
-  // Heap memory, or error 12 when the heap cannot hold it: MemAlloc itself
-  // never fails, it ends in a critical error.
-  void* Alloc(size_t n) {
-    if (n >= HeapTotal() - HeapAllocated()) {
-      Fail(kNoMemory);
-      return nullptr;
-    }
-    return MemCalloc(1, n);
-  }
+  // Error 12 unless the heap can hold n more bytes: MemAlloc itself never
+  // fails, it ends in a critical error.
+  bool Fits(size_t n) { return n < HeapTotal() - HeapAllocated() || Fail(kNoMemory); }
+  void* Alloc(size_t n) { return Fits(n) ? MemCalloc(1, n) : nullptr; }
 };
 
 uint32_t Clamp(uint32_t v, uint32_t low, uint32_t high) { return v < low ? low : v > high ? high : v; }
@@ -276,7 +272,7 @@ bool DecodeDeltas(Loader& l, int16_t* out, uint32_t frames, bool sixteenBit, boo
     const uint32_t n = (frames - done) * unit < sizeof chunk ? (frames - done) : uint32_t(sizeof chunk) / unit;
     if (!l.Read(chunk, n * unit)) return false;
     for (uint32_t i = 0; i < n; ++i, ++done) {
-      const int32_t delta = sixteenBit ? int16_t(chunk[2 * i] | chunk[2 * i + 1] << 8) : int8_t(chunk[i]);
+      const int32_t delta = sixteenBit ? int16_t(LoadLE16(chunk + 2 * i)) : int8_t(chunk[i]);
       previous = sixteenBit ? int16_t(previous + delta) : int8_t(previous + delta);
       const int32_t frame = sixteenBit ? previous : previous * 256;
       out[done] = int16_t(average ? (out[done] + frame) >> 1 : frame);
@@ -302,9 +298,7 @@ bool ReadSampleData(Loader& l, XmSample* s, const SampleHeader& h) {
   }
   const uint32_t played = PlayedFrames(*s);
   if (played > kMaxSampleFrames) return l.Fail(kBad);
-  if ((size_t(played) + 2 * kPadFrames) * 2 + sizeof(SoundSample) >= HeapTotal() - HeapAllocated()) {
-    return l.Fail(kNoMemory);
-  }
+  if (!l.Fits((size_t(played) + 2 * kPadFrames) * 2 + sizeof(SoundSample))) return false;
   s->pcm = NewPaddedSoundSample(played, kSampleRate, kPadFrames);
   s->pcm->loopStart = s->loopStart;
   s->pcm->loopLength = s->loopLength;

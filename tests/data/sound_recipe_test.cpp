@@ -5,13 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "sound/wav_reader.h"
+#include "tests/support/sound_samples.h"
 #include "tools/data_builder/build_error.h"
 
 namespace {
@@ -25,12 +24,6 @@ int Crossings(const std::vector<int16_t>& s) {
   int n = 0;
   for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
   return n;
-}
-
-int32_t Peak(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
-  int32_t peak = 0;
-  for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int32_t(s[i])));
-  return peak;
 }
 
 TEST(SoundRecipes, TonesFollowOneAnotherAtTheirPitch) {

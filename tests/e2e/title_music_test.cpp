@@ -12,10 +12,9 @@
 #include "host/headless_runner.h"
 #include "sound/sound_kit.h"
 #include "sound/vt_sound.h"
-#include "sound/wav_reader.h"
 #include "sound/xm_song.h"
-#include "tests/data/data_archive.h"
-#include "tests/support/demo_module.h"
+#include "tests/support/demo_archive.h"
+#include "tests/support/sound_samples.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -32,22 +31,14 @@ std::vector<int16_t> MixBlocks(int n) {
   return out;
 }
 
-int32_t Peak(const std::vector<int16_t>& samples) {
-  int32_t peak = 0;
-  for (int16_t s : samples) peak = std::max(peak, s < 0 ? -int32_t(s) : int32_t(s));
-  return peak;
-}
-
 class TitleMusicTest : public DemoModuleTest {
  protected:
   // The kit's own rendering of the file read by hand from the archive, at
   // the master volume the sound manager gives it: blocks from its start.
   // Needs a running module.
   std::vector<int16_t> KitRendering(int blocks) {
-    datatest::DataArchive demo;
-    std::string why;
-    EXPECT_TRUE(demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) << why;
-    const std::vector<uint8_t> image = demo.ReadOrEmpty(kTitleMusic);
+    const std::vector<uint8_t> image = DemoMember(kTitleMusic);
+    EXPECT_FALSE(image.empty()) << kTitleMusic;
     SoundSong* song = SoundKit::LoadSongEx(image.data(), 0, int(image.size()), SoundKit::kLoadMemory, nullptr, 0);
     EXPECT_NE(song, nullptr);
     if (song == nullptr) return {};
@@ -77,13 +68,8 @@ class TitleMusicTest : public DemoModuleTest {
     runner.SetAfterInit([](host::Launcher&) { gVtSound->PlayMusic(kTitleMusic, 256); });
     EXPECT_EQ(runner.Run().exitCode, 0);
     const uint64_t length = uint64_t(runner.clock().NowMs() - o.startMs) * 22050 / 1000;
-    const std::vector<uint8_t> file = datatest::ReadFileBytes(o.audioOut);
-    WavLayout layout;
-    const bool pcm = ParseWav(file.data(), uint32_t(file.size()), &layout) && layout.format == kWavPcm &&
-                     layout.bits == 16 && layout.channels == 1 && layout.rate == 22050;
-    if (!pcm || layout.frames != length) return {};
-    std::vector<int16_t> samples(layout.frames);
-    DecodeWav(layout, samples.data());
+    std::vector<int16_t> samples = CapturedSamples(datatest::ReadFileBytes(o.audioOut));
+    if (samples.size() != length) samples.clear();
     return samples;
   }
 
