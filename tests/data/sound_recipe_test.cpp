@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "sound/wav_reader.h"
+#include "tests/data/build_refusal.h"
 #include "tests/support/sound_samples.h"
-#include "tools/data_builder/build_error.h"
 
 namespace {
 
-using databuild::BuildError;
 using databuild::SoundEffect;
 
 SoundEffect Make(const std::string& text) { return databuild::SynthesiseSoundEffect(text, "sfx/t.sfx"); }
@@ -97,12 +96,7 @@ TEST(SoundRecipes, MistakesNameTheFileAndLine) {
       {"rate = 22050\n", "sfx/t.sfx: no tone"},
   };
   for (const Case& c : cases) {
-    std::string message;
-    try {
-      Make(c.text);
-    } catch (const BuildError& e) {
-      message = e.what();
-    }
+    const std::string message = datatest::Refusal([&] { Make(c.text); });
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.text << " gave: " << message;
   }
 }
