@@ -6,7 +6,7 @@
 // pixel. A move is at most speed + 1 one-pixel passes; the accumulator
 // NextStep gains a person's 8 (the hero's (5 - speed) x 2) per pass and
 // pays 10 for it, and a diagonal pixel costs 4 more, so people pause one
-// tick in six and diagonals are slower. A blocked step looks up to 20
+// tick in five and diagonals are slower. A blocked step looks up to 20
 // pixels to each side for a way round and slides one pixel toward the
 // nearer one.
 #include "engine/launcher.h"
