@@ -136,6 +136,25 @@ class FieldTest : public WorldTest {
     return monster;
   }
 
+  // An item of its own group with the fields creatures read.
+  Item* AddKind(uint32_t uid, int32_t kind, uint16_t uses = 10, uint16_t power = 0, uint16_t subtype = 0,
+                int32_t price = 100, uint16_t knowledge = 0) {
+    Item* item = AddItem(uid);
+    item->kind = kind;
+    item->uses = uses;
+    item->power = power;
+    item->subtype = subtype;
+    item->price = price;
+    item->knowledge = knowledge;
+    return item;
+  }
+  // A new entry at the end of the hero's items.
+  CarriedItem* Carry(Item* item, int32_t uses) {
+    CarriedItem* entry = new CarriedItem(item, uses);
+    hero_->items.Add(entry);
+    return entry;
+  }
+
   void PutHero(int32_t x, int32_t y) {
     hero_->PosX = x;
     hero_->PosY = y;
