@@ -68,7 +68,3 @@ int32_t MoveLength(int32_t ddx, int32_t ddy) {
   }
   return int32_t(root);
 }
-
-int32_t Manhattan(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-  return int32_t(Abs64(int64_t(ax) - bx) + Abs64(int64_t(ay) - by));
-}

@@ -42,5 +42,10 @@ int32_t WalkFrame(int32_t phase, int32_t facing, int32_t fullStrip);
 // pixel, 14 for a diagonal one.
 int32_t MoveLength(int32_t ddx, int32_t ddy);
 
-// |ax - bx| + |ay - by|.
-int32_t Manhattan(int32_t ax, int32_t ay, int32_t bx, int32_t by);
+// |ax - bx| + |ay - by|, in 64 bits so that no distance wraps. Inline:
+// the collision test runs it for every body of the level.
+inline int32_t Manhattan(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+  const int64_t dx = int64_t(ax) - bx, dy = int64_t(ay) - by;
+  const int64_t d = (dx < 0 ? -dx : dx) + (dy < 0 ? -dy : dy);
+  return d > INT32_MAX ? INT32_MAX : int32_t(d);
+}
