@@ -189,11 +189,12 @@ void BM_CreaturesTick(benchmark::State& state) {
 void Replay(benchmark::State& state, const MapBlocks* blocks) {
   Bench& b = TheBench();
   std::vector<std::vector<BlockedCall>> ticks(kRecordedTicks);
-  size_t total = 0;
+  size_t total = 0, most = 0;
   for (std::vector<BlockedCall>& calls : ticks) {
     gRecording = &calls;
     b.Tick();
     total += calls.size();
+    most = calls.size() > most ? calls.size() : most;
   }
   gRecording = nullptr;
   gMapBlocks = blocks;
@@ -206,6 +207,7 @@ void Replay(benchmark::State& state, const MapBlocks* blocks) {
   }
   gMapBlocks = &b.full;
   state.counters["calls_per_tick"] = double(total) / kRecordedTicks;
+  state.counters["most_calls_in_a_tick"] = double(most);
 }
 
 void BM_SameCollisionTestsOnEmptyBlocks(benchmark::State& state) { Replay(state, &TheBench().empty); }

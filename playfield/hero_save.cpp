@@ -53,30 +53,29 @@ bool EntriesFit(RecordFile* file, uint16_t count) {
   return !file->Failed() && uint64_t(count) * kEntryBytes <= file->BytesLeft();
 }
 
-bool ReadItems(RecordFile* file, HeroSave* out) {
+// A counted list of two-word entries, refused when it claims more than
+// the file still holds.
+template <class Entry, class ReadOne>
+bool ReadEntries(RecordFile* file, const char* countKey, ValueArray<Entry>* out, ReadOne readOne) {
   uint16_t count = 0;
-  file->ReadCount("ItemCnt", &count);
+  file->ReadCount(countKey, &count);
   if (!EntriesFit(file, count)) return false;
-  for (uint16_t i = 0; i < count; ++i) {
-    SavedCarriedItem item = {};
-    file->ReadU32("ItemID", &item.uid);
-    file->ReadU32("Usage", &item.usage);
-    out->items.Add(item);
-  }
+  for (uint16_t i = 0; i < count; ++i) out->Add(readOne(file));
   return true;
 }
 
-bool ReadQuests(RecordFile* file, HeroSave* out) {
-  uint16_t count = 0;
-  file->ReadCount("QuestCnt", &count);
-  if (!EntriesFit(file, count)) return false;
-  for (uint16_t i = 0; i < count; ++i) {
-    SavedQuestEntry quest = {};
-    file->ReadU32("QuestID", &quest.uid);
-    file->ReadInt("Done", &quest.done);
-    out->quests.Add(quest);
-  }
-  return true;
+SavedCarriedItem ReadItem(RecordFile* file) {
+  SavedCarriedItem item = {};
+  file->ReadU32("ItemID", &item.uid);
+  file->ReadU32("Usage", &item.usage);
+  return item;
+}
+
+SavedQuestEntry ReadQuest(RecordFile* file) {
+  SavedQuestEntry quest = {};
+  file->ReadU32("QuestID", &quest.uid);
+  file->ReadInt("Done", &quest.done);
+  return quest;
 }
 
 void ReadPlace(RecordFile* file, HeroSave* out) {
@@ -125,12 +124,12 @@ int ReadHeroSave(RecordFile* file, HeroSave* out) {
   if (out->version == 0) return kHeroSaveNoBody;
   ReadPlace(file, out);
   for (const StatField& field : kHeroSaveStats) file->ReadInt(field.key, &(out->*field.saved));
-  if (!ReadItems(file, out)) return kHeroSaveDamaged;
+  if (!ReadEntries(file, "ItemCnt", &out->items, ReadItem)) return kHeroSaveDamaged;
   file->ReadInt("Armor", &out->armor);
   file->ReadInt("Shield", &out->shield);
   file->ReadInt("LastItem", &out->lastItem);
   for (int i = 0; i < 3; ++i) file->ReadInt(kIdxKeys[i], &out->nIdx[i]);
-  if (!ReadQuests(file, out)) return kHeroSaveDamaged;
+  if (!ReadEntries(file, "QuestCnt", &out->quests, ReadQuest)) return kHeroSaveDamaged;
   ReadLook(file, out);
   if (file->Failed()) return kHeroSaveDamaged;
   return out->nExp < 0 ? kHeroSaveNegativeExperience : kHeroSaveRead;

@@ -4,11 +4,14 @@
 
 int32_t StartFacing(int32_t walkMode) {
   constexpr int32_t kStandFacing[] = {kFacingUp, kFacingDown, kFacingLeft, kFacingRight};  // modes 6..9
-  return walkMode >= 6 && walkMode <= 9 ? kStandFacing[walkMode - 6] : kFacingDown;
+  const bool stands = walkMode >= kWalkFaceUp && walkMode <= kWalkFaceRight;
+  return stands ? kStandFacing[walkMode - kWalkFaceUp] : kFacingDown;
 }
 
 namespace {
-int32_t StandsStill(int32_t walkMode) { return walkMode == kWalkLook || (walkMode >= 6 && walkMode <= 9); }
+bool StandsStill(int32_t walkMode) {
+  return walkMode == kWalkLook || (walkMode >= kWalkFaceUp && walkMode <= kWalkFaceRight);
+}
 }  // namespace
 
 Npc::Npc(World* world, NpcRecord* record)

@@ -118,22 +118,22 @@ class FieldTest : public WorldTest {
     world_->RegisterRecord(record, uid);
     return record;
   }
-  // A live person at (x, y) in walk mode, active, on the level.
+  template <class R>
+  auto Activated(R* record, int32_t x, int32_t y, uint8_t moveKind) {
+    auto* creature = SpawnCreature(world_, record, level_, SpawnPoint{x, y, x, y}, nullptr);
+    creature->walkMode = moveKind;
+    creature->active = 1;
+    return creature;
+  }
+  // A live person (record uid, made when missing) at (x, y) in walk mode,
+  // active, on the level; Beast the same for a monster.
   Npc* Person(int32_t x, int32_t y, uint8_t moveKind = 0, uint32_t uid = 0x500) {
     NpcRecord* record = world_->GetNpc(uid);
-    if (record == nullptr) record = NpcRecordWith(uid, moveKind);
-    Npc* npc = SpawnCreature(world_, record, level_, SpawnPoint{x, y, x, y}, nullptr);
-    npc->walkMode = moveKind;
-    npc->active = 1;
-    return npc;
+    return Activated(record != nullptr ? record : NpcRecordWith(uid, moveKind), x, y, moveKind);
   }
   Monster* Beast(int32_t x, int32_t y, uint8_t moveKind = 0, uint32_t uid = 0x600) {
     MonsterRecord* record = world_->GetMonster(uid);
-    if (record == nullptr) record = MonsterRecordWith(uid, moveKind);
-    Monster* monster = SpawnCreature(world_, record, level_, SpawnPoint{x, y, x, y}, nullptr);
-    monster->walkMode = moveKind;
-    monster->active = 1;
-    return monster;
+    return Activated(record != nullptr ? record : MonsterRecordWith(uid, moveKind), x, y, moveKind);
   }
 
   // An item of its own group with the fields creatures read.
