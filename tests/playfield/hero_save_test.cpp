@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "playfield/hero.h"
@@ -212,6 +214,27 @@ TEST_F(HeroSaveTest, RefusedAndDamagedPiecesChangeNothing) {
   std::string earlier = bytes;
   PutI32(&earlier, kStatsAt, -1);  // "nXp"; "nExp" comes later and counts
   EXPECT_EQ(Read(earlier), kHeroSaveRead);
+}
+
+// The fuzz target's seeds are written by hand in the piece's layout; they
+// must read as they are meant to.
+TEST_F(HeroSaveTest, TheFuzzSeedsReadAsMeant) {
+  struct Case {
+    const char* name;
+    int result;
+  };
+  const Case cases[] = {{"equipped", kHeroSaveRead},
+                        {"past_the_corner", kHeroSaveRead},
+                        {"bad_indexes", kHeroSaveRead},
+                        {"no_body", kHeroSaveNoBody}};
+  for (const Case& c : cases) {
+    const std::string path = std::string(VARNOLT_SOURCE_DIR) + "/fuzz/corpus/fuzz_hero_save/" + c.name + ".seed";
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(Read(bytes), c.result) << c.name;
+  }
+  EXPECT_EQ(hero_->PosX, 100) << "bad_indexes read last";
 }
 
 }  // namespace
