@@ -13,6 +13,7 @@
 
 #include "engine/file_system.h"
 #include "engine/heap.h"
+#include "engine/host_hooks.h"
 #include "engine/vfs.h"
 #include "engine/vfs_abi.h"
 #include "fuzz/pool_file.h"
