@@ -48,8 +48,7 @@ class RunnerTest : public ::testing::Test {
 
 TEST_F(RunnerTest, ScriptEventsReachTheApplicationBeforeTheirFrame) {
   host::RunOptions o = SmallRun(4);
-  o.script = host::ParseInputScript("at 1 key down 2\nat 2 pen down 5,6\nat 2 pen up 5,6\n", "s")
-                 .events;
+  o.script = host::ParseInputScript("at 1 key down 2\nat 2 pen down 5,6\nat 2 pen up 5,6\n", "s");
   const host::RunResult r = RunWith(o);
   EXPECT_EQ(r.framesRun, 4u);
   std::vector<std::string> input;
@@ -64,7 +63,7 @@ TEST_F(RunnerTest, ScriptEventsReachTheApplicationBeforeTheirFrame) {
 
 TEST_F(RunnerTest, QuitRequestEndsTheRunEarly) {
   host::RunOptions o = SmallRun(50);
-  o.script = host::ParseInputScript("at 3 pen down 1,1\n", "s").events;
+  o.script = host::ParseInputScript("at 3 pen down 1,1\n", "s");
   host::HeadlessRunner runner(o);
   RecordingApp* app = nullptr;
   runner.SetAfterInit([&](host::Launcher&) {
