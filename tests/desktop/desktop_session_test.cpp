@@ -143,6 +143,7 @@ std::string HashLine(const std::string& output) {
 struct Session {
   Log log;
   std::string hash;
+  std::vector<int16_t> sound;  // a headless replay's, in sound mode 1
 };
 
 Session RunWindow(desktop::DesktopOptions o, bool play) {
@@ -170,11 +171,13 @@ Session ReplayHeadless(const host::InputScript& script) {
   o.frames = script.end.frame + 1;
   o.hashes.last = true;
   o.quiet = true;
+  o.launcher.soundMode = kSoundModePolled;
   host::HeadlessRunner runner(o);
   runner.SetAfterInit([&](host::Launcher&) { InstallSessionApp(&s.log); });
   testing::internal::CaptureStdout();
   runner.Run();
   s.hash = HashLine(testing::internal::GetCapturedStdout());
+  s.sound = runner.audio()->Samples();
   gCurrentApp = nullptr;
   return s;
 }
@@ -199,11 +202,18 @@ TEST(DesktopSession, ARecordingReplaysToTheSameCallsClockAndPicture) {
   EXPECT_NE(text.find("key down up clock"), std::string::npos) << "keys by name";
   EXPECT_NE(text.find("\nticks "), std::string::npos) << "the pause's tick reads";
 
+  // The replay's sound spans the session as the window's clock ran it.
+  const uint32_t lastMs = script.end.reads.empty() ? script.end.clockMs : script.end.reads.back();
+  const size_t samples = size_t(uint64_t(lastMs - script.startMs) * 22050 / 1000);
+  std::vector<int16_t> firstSound;
   for (int replay = 0; replay < 2; ++replay) {
     SCOPED_TRACE(testing::Message() << "headless replay " << replay + 1);
     const Session headless = ReplayHeadless(script);
     EXPECT_EQ(headless.log, window.log);
     EXPECT_EQ(headless.hash, window.hash);
+    EXPECT_EQ(headless.sound.size(), samples);
+    if (replay == 0) firstSound = headless.sound;
+    EXPECT_TRUE(headless.sound == firstSound) << "the same sound every time";
   }
 
   desktop::DesktopOptions again = o;
