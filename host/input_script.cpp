@@ -104,15 +104,25 @@ class Parser {
   std::string End(Words& in, ScriptEvent* e);
   std::string OptionalClock(Words& in, ScriptEvent* e);
   std::string Clock(Words& in, uint32_t* ms);
+  std::string Read(Words& in, uint32_t* ms);
   std::vector<uint32_t>* Reads();
+  void ReadsGoTo(ReadsGo where, uint32_t fromMs);
 
   const KeyLayout& keys_;
   ScriptResult result_;
   bool seenLine_ = false;
   uint32_t lastFrame_ = 0;
-  uint32_t lastMs_ = 0;
+  uint32_t lastMs_ = 0;    // the latest clock value: no command starts before it
+  uint32_t readsFrom_ = 0;  // the reads of the command above start here
   ReadsGo reads_ = ReadsGo::kNowhere;
 };
+
+// A frame's reads come between its steps, so they may lie before its later
+// steps' clock; they start at its first.
+void Parser::ReadsGoTo(ReadsGo where, uint32_t fromMs) {
+  reads_ = where;
+  readsFrom_ = fromMs;
+}
 
 std::string Parser::Line(const std::string& text) {
   Words in(text);
@@ -134,7 +144,7 @@ std::string Parser::Start(Words& in) {
   if (!in.Number(kMaxClock, &result_.startMs)) return "expected a clock in ms after 'start'";
   result_.clocked = true;
   lastMs_ = result_.startMs;
-  reads_ = ReadsGo::kStart;
+  ReadsGoTo(ReadsGo::kStart, lastMs_);
   return "";
 }
 
@@ -144,7 +154,7 @@ std::string Parser::Ticks(Words& in) {
   if (reads == nullptr) return "'ticks' must follow the line of a command";
   do {
     uint32_t ms = 0;
-    const std::string error = Clock(in, &ms);
+    const std::string error = Read(in, &ms);
     if (!error.empty()) return error;
     reads->push_back(ms);
   } while (!in.Done());
@@ -180,8 +190,8 @@ std::string Parser::At(Words& in) {
   e.frame = frame;
   const std::string error = Event(in, what, &e);
   if (!error.empty()) return error;
+  ReadsGoTo(ReadsGo::kEvent, e.clocked ? e.clockMs : lastMs_);
   result_.events.push_back(std::move(e));
-  reads_ = ReadsGo::kEvent;
   return "";
 }
 
@@ -208,8 +218,8 @@ std::string Parser::FrameClockLine(Words& in, uint32_t frame) {
     f.stepsMs.push_back(ms);
   }
   if (f.stepsMs.empty()) return "expected the clock of the frame's steps after 'clock'";
+  ReadsGoTo(ReadsGo::kFrame, f.stepsMs.front());
   result_.frameClocks.push_back(std::move(f));
-  reads_ = ReadsGo::kFrame;
   return "";
 }
 
@@ -218,7 +228,7 @@ std::string Parser::End(Words& in, ScriptEvent* e) {
   const std::string error = OptionalClock(in, e);
   if (!error.empty()) return error;
   result_.ends = true;
-  reads_ = ReadsGo::kEnd;
+  ReadsGoTo(ReadsGo::kEnd, e->clocked ? e->clockMs : lastMs_);
   return "";
 }
 
@@ -236,6 +246,16 @@ std::string Parser::Clock(Words& in, uint32_t* ms) {
     return "the clock must not go backwards (it stood at " + std::to_string(lastMs_) + " ms)";
   }
   lastMs_ = *ms;
+  return "";
+}
+
+std::string Parser::Read(Words& in, uint32_t* ms) {
+  if (!in.Number(kMaxClock, ms)) return "expected a clock in ms";
+  if (*ms < readsFrom_) {
+    return "the clock must not go backwards (it stood at " + std::to_string(readsFrom_) + " ms)";
+  }
+  readsFrom_ = *ms;
+  if (*ms > lastMs_) lastMs_ = *ms;
   return "";
 }
 

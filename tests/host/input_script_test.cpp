@@ -171,8 +171,17 @@ TEST(InputScript, BadClockLinesNameTheLine) {
     EXPECT_EQ(r.error, c.error) << c.text;
     EXPECT_TRUE(r.events.empty() && r.frameClocks.empty() && !r.ends && !r.clocked) << c.text;
   }
-  // Ticks follow the line of a command, and a script's lines stay short.
+  // Ticks follow the line of a command; a frame's lie between its steps, so
+  // they may come before its later steps' clock, never before its first.
   EXPECT_EQ(host::ParseInputScript("start 5\nat 0 redraw\nticks 6\n", "c").error, "");
+  EXPECT_EQ(host::ParseInputScript("start 5\nat 0 clock 10 900\nticks 20 30\nat 1 clock 901\n", "c").error, "");
+  EXPECT_EQ(host::ParseInputScript("start 5\nat 0 clock 10 900\nticks 9\n", "c").error,
+            "c:3: the clock must not go backwards (it stood at 10 ms)");
+  EXPECT_EQ(host::ParseInputScript("start 5\nat 0 clock 10 900\nticks 20\nat 1 clock 899\n", "c").error,
+            "c:4: the clock must not go backwards (it stood at 900 ms)");
+  EXPECT_EQ(host::ParseInputScript("start 5\nat 0 clock 10\nticks 950\nat 1 clock 940\n", "c").error,
+            "c:4: the clock must not go backwards (it stood at 950 ms)");
+  // A script's lines stay short.
   EXPECT_EQ(host::ParseInputScript("at 0 redraw " + std::string(1100, ' ') + "\n", "c").error,
             "c:1: a line is at most 1024 characters");
 }

@@ -64,8 +64,9 @@ TEST_F(RecorderTest, ARecordingReadsBackAsTheSessionItRecorded) {
   recorder.Start(100000);
   recorder.Read(100003);
   recorder.Event(0, kEventKey | kEventKeyPressed | 4, 0, 100020);
-  for (uint32_t ms : {100030u, 100030u, 100031u, 100031u, 100031u, 100031u}) recorder.Step(0, ms);
+  recorder.Step(0, 100030);
   for (uint32_t ms = 100040; ms <= 100200; ms += 10) recorder.Read(ms);  // 17: two lines
+  for (uint32_t ms : {100201u, 100201u, 100202u, 100202u, 100202u}) recorder.Step(0, ms);
   for (int i = 0; i < 7; ++i) recorder.Step(1, 100210);
   recorder.Event(2, kEventPen | kPenSubtypeDown, 5 | 6u << 16, 100215);
   recorder.Step(2, 100230);
@@ -73,7 +74,7 @@ TEST_F(RecorderTest, ARecordingReadsBackAsTheSessionItRecorded) {
   recorder.Read(100305);
   recorder.Flush();
   const std::string text = Close();
-  EXPECT_NE(text.find("\nat 0 clock 100030 100030 100031\n"), std::string::npos)
+  EXPECT_NE(text.find("\nat 0 clock 100030 100201 100201 100202\n"), std::string::npos)
       << "repeats at the end of a frame are left out\n" << text;
   EXPECT_NE(text.find("\nat 1 clock 100210\n"), std::string::npos) << text;
   EXPECT_NE(text.find("varnolt-run --display L --screen 480x320 --script FILE"), std::string::npos);
