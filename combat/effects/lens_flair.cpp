@@ -58,8 +58,11 @@ LensFlair::~LensFlair() { Release(); }
 int32_t LensFlair::Update(const EffectStep&) {
   if (light_ == nullptr || rainbow_ == nullptr) return 1;
   const EffectPoint light{light_->x, light_->y};
-  const int64_t distance = PixelDistance(int64_t(light.x) - centre_.x, int64_t(light.y) - centre_.y);
-  if (distance == 0) return 1;
+  const int64_t dx = int64_t(light.x) - centre_.x, dy = int64_t(light.y) - centre_.y;
+  // On the centre the light has no direction. (FixSqrt's table gives 45
+  // for 0, so the test is on the offset, not on the distance.)
+  if (dx == 0 && dy == 0) return 1;
+  const int64_t distance = PixelDistance(dx, dy);
   for (int i = 0; i < kFlareCount; ++i) {
     Place(flares_[i], FlarePoint(centre_, light, kFlareFractions[i].p, kFlareFractions[i].q), kFlareDepth);
   }
