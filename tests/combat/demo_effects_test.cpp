@@ -5,20 +5,11 @@
 // and mid-flare (a changed picture is written as a PNG into the build
 // folder; print the table anew with VARNOLT_PRINT_HASHES=1).
 #include <gtest/gtest.h>
-#include <zlib.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "engine/random.h"
-#include "host/png_writer.h"
-#include "tests/combat/combat_fixture.h"
-#include "tests/data/data_archive.h"
-#include "tests/support/demo_module.h"
-#include "tests/support/view_bands.h"
+#include "tests/combat/demo_stage_fixture.h"
 
 namespace {
 
@@ -30,54 +21,15 @@ constexpr char kFighterMoves[] =
     "Animation = \"Damage1\", 1, \"FG\", \"\", \"\"\n"
     "Animation = \"Back1\", 1, \"H\", \"\", \"\"\n";
 
-bool Copied(const std::string& name) {
-  for (const char* folder : {"actions/", "effects/", "gfx/", "combat/"}) {
-    if (name.rfind(folder, 0) == 0) return true;
-  }
-  return false;
-}
-
-class DemoEffectsTest : public ActionTest {
+class DemoEffectsTest : public DemoStageTest {
  protected:
   void SetUp() override {
-    ActionTest::SetUp();
-    datatest::DataArchive demo;
-    std::string why;
-    ASSERT_TRUE(demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) << why;
-    std::map<std::string, std::string> files{{"fighters/moves.spr", kFighterMoves}};
-    for (const datatest::ZipMember& m : demo.members()) {
-      if (!Copied(m.name)) continue;
-      std::vector<uint8_t> bytes;
-      ASSERT_TRUE(demo.Read(m, &bytes, &why)) << why;
-      files[m.name] = std::string(bytes.begin(), bytes.end());
-    }
-    Start(files, false);
-    layer_->DeleteSprite(hero_);
-    layer_->DeleteSprite(monster_);
-    Sprite* backdrop = new Sprite();
-    backdrop->CreateBitmap(320, 320, false);
-    for (int32_t y = 0; y < 320; ++y) {
-      for (int32_t x = 0; x < 320; ++x) backdrop->GetBitmap()->Row(y)[x] = uint16_t(((x / 16 + y / 16) & 1) ? 0x2104 : 0x1082);
-    }
-    layer_->AddSprite(backdrop, 0, 0, 0, 0, 0, 0);
-    hero_ = layer_->AddSpriteFromFile("fighters/moves.spr", 240, 200, 200, 0, 0, 0);
-    monster_ = layer_->AddSpriteFromFile("fighters/moves.spr", 60, 200, 300, 0, 0, 0);
+    DemoStageTest::SetUp();
+    StartFromDemo({{"fighters/moves.spr", kFighterMoves}}, {"actions/", "effects/", "gfx/", "combat/"});
+    Stage("fighters/moves.spr", 240, "fighters/moves.spr", 60, 0x2104, 0x1082);
     SRand(44);
-    pixels_.assign(320 * 320, 0);
   }
-
-  void Expect(const std::string& name, uint32_t golden) {
-    DrawViewBands(view_, pixels_.data(), 320, 320, true);
-    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(pixels_.data()), uInt(pixels_.size() * 2)));
-    if (std::getenv("VARNOLT_PRINT_HASHES") != nullptr) std::printf("      {\"%s\", 0x%08X},\n", name.c_str(), crc);
-    EXPECT_EQ(crc, golden) << name;
-    if (crc != golden) {
-      host::WritePng565(std::string(VARNOLT_BINARY_DIR) + "/demo_effects_" + name + ".actual.png", pixels_.data(), 320,
-                        320, 320);
-    }
-  }
-
-  std::vector<uint16_t> pixels_;
+  void Expect(const std::string& name, uint32_t golden) { ExpectPicture("demo_effects", name, golden); }
 };
 
 TEST_F(DemoEffectsTest, EveryMoveWithParticlesBoltsOrFlaresEndsAndLeavesNothingBehind) {
