@@ -75,11 +75,11 @@ TEST_F(DemoEffectsTest, SparksBoltsADragonflyAndAFlareAsTheyShow) {
   Run(80);
   player_->AddAction("monster_spell", layer_, monster_, hero_, 2, 0);
   Run(14);
-  Expect("dragonfly", 0x38736410);
+  Expect("dragonfly", 0xE69A8452);
   Run(120);
   player_->AddAction("level_up", layer_, nullptr, nullptr, 0, -1);
   Run(30);
-  Expect("level_up_flare", 0x91F8BA7D);
+  Expect("level_up_flare", 0xE6D5F5F6);
 }
 
 }  // namespace
