@@ -26,8 +26,8 @@ class CirclePath : public CircleEffect {
  public:
   CirclePath(Layer* layer, const CircleValues& v);
 
-  // The point of this step, (0, 0) once step reaches Maxstep. Each other
-  // call moves the drift, the angle and the radii on.
+  // The point of this step, (0, 0) once step reaches Maxstep. Each call
+  // below Maxstep moves the drift, the angle and the radii on.
   EffectPoint Next(int32_t step) override;
   int32_t MaxStep() const override { return maxStep_; }
   // Not stepped: the cue asks Next.
