@@ -28,7 +28,7 @@
 namespace {
 
 constexpr int32_t kSide = 320;
-constexpr int32_t kPerSystem = 128;  // 256 live particles, the load
+constexpr int32_t kPerSystem = 128;  // 256 live particles in all
 constexpr int kFrames = 2000;
 
 void DrawBackdrop(Sprite* s) {
