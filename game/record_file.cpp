@@ -205,6 +205,12 @@ void RecordFile::SkipBytes(uint32_t n) {
 
 void RecordFile::SkipString() { SkipBytes(Field16()); }
 
+void RecordFile::DropString(const char* key) {
+  char* text = nullptr;
+  ReadString(key, &text);
+  MemFree(text);
+}
+
 void RecordFile::ReadBlob(const char* key, uint32_t* length, uint8_t** data) {
   ReadBlobUpTo(key, 0xFFFFFFFFu, length, data);
 }

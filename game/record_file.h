@@ -94,6 +94,8 @@ class RecordFile : public HeapObject {
   // whole, allocating nothing, and gives null data with its length; a file
   // too short for it fails as ReadBlob does.
   void ReadBlobUpTo(const char* key, uint32_t max, uint32_t* length, uint8_t** data);
+  // Reads a text and frees it at once: a field the game does not keep.
+  void DropString(const char* key);
   void WriteInt(const char* key, int32_t value) { WriteU32(key, uint32_t(value)); }
   void WriteCount(const char* key, uint16_t value) { WriteU16(key, value); }
 
