@@ -52,11 +52,12 @@ void Action::Read(RecordFile* file, uint32_t textPayload) {
   if (ActionHasA(shape)) file->ReadU32("a", &a);
   if (ActionHasB(shape)) file->ReadU32("b", &b);
   if (ActionHasC(shape)) file->ReadU32("c", &c);
-  if (ActionHasText(shape)) {
+  if (ActionHasText(shape) && textPayload == kPayloadValue && gStringPool != nullptr) {
+    SetPooledText(file->ReadPooledString("Text"));
+  } else if (ActionHasText(shape)) {
     char* text = nullptr;
     file->ReadString("Text", &text);
-    if (textPayload == kPayloadValue && gStringPool != nullptr) SetPooledText(gStringPool->Intern(text));
-    else AdoptText(text);
+    AdoptText(text);
   }
   if (ActionHasExpression(shape)) {
     file->SkipString();

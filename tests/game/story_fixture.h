@@ -37,15 +37,6 @@ class StoryTest : public WorldTest {
   void PutStory(const story::Story& s, const story::StoryLayout& layout, const std::string& folder) {
     for (const story::StoryFile& f : Files(s, layout, folder)) PutFile(f.path.c_str(), f.bytes);
   }
-  // A split file of the records, as WriteStory writes one.
-  template <class T, class WriteOne>
-  static std::string SplitFile(const std::vector<T>& records, WriteOne write) {
-    story::FileBytes file;
-    file.Write().I32(int32_t(records.size()));
-    for (const T& r : records) EXPECT_TRUE(write(file.Write(), r));
-    return file.String();
-  }
-
   // A new world of the test's with the story of folder loaded; LoadStory's
   // result into *result.
   World* Load(const std::string& folder, int* result = nullptr) {

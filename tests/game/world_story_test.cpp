@@ -79,8 +79,8 @@ TEST_F(StoryTest, PeopleAndMonstersLiveInTheBucketOfTheirUidModFifteen) {
     EXPECT_EQ(story::MonsterBucketPath("B", c.uid), monsterPath);
     PutFile("B/story.rpg", Files(story::Story(), story::StoryLayout::Package(), "B")[0].bytes);
     World* world = Load("B");
-    PutFile(c.path, SplitFile(std::vector<story::Npc>{Person(c.uid, "P")}, story::WriteNpc));
-    PutFile(monsterPath.c_str(), SplitFile(std::vector<story::Monster>{Beast(c.uid, "m")}, story::WriteMonster));
+    PutFile(c.path, story::SplitFileOf(std::vector<story::Npc>{Person(c.uid, "P")}));
+    PutFile(monsterPath.c_str(), story::SplitFileOf(std::vector<story::Monster>{Beast(c.uid, "m")}));
     ASSERT_NE(world->GetNpc(c.uid), nullptr);
     EXPECT_EQ(world->GetNpc(c.uid)->Uid(), c.uid);
     ASSERT_NE(world->GetMonster(c.uid), nullptr);
@@ -114,7 +114,7 @@ TEST_F(StoryTest, ATriggerFileRepeatingARegisteredUidDropsThatTrigger) {
   story::Trigger repeat = MapTrigger(0x700, kLevelA, {{0, Act(257, 9, 9, 9)}});
   story::Trigger fresh = MapTrigger(0x7FF, kLevelA, {{0, Act(258, 1, 2, 3)}});
   story::Trigger twice = fresh;
-  PutFile("Story/00001a2b.trg", SplitFile(std::vector<story::Trigger>{repeat, fresh, twice}, story::WriteTrigger));
+  PutFile("Story/00001a2b.trg", story::SplitFileOf(std::vector<story::Trigger>{repeat, fresh, twice}));
   world->LoadLevelTriggers(kLevelA);
   ASSERT_EQ(world->Triggers().Count(), 4);
   EXPECT_EQ(world->Triggers().At(3)->Uid(), 0x7FFu);

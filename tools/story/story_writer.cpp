@@ -90,7 +90,28 @@ void CheckCounts(Check& check, const Story& s, const StoryLayout& layout) {
   check.Count("quests", s.quests.size());
 }
 
+template <class T, class CheckOne, class WriteOne>
+std::string SplitFileOfAll(const std::vector<T>& records, CheckOne check, WriteOne write) {
+  std::vector<const T*> all;
+  for (const T& record : records) {
+    if (!check(record).empty()) return "";
+    all.push_back(&record);
+  }
+  return SplitFile(all, write);
+}
+
 }  // namespace
+
+std::string SplitFileOf(const std::vector<Npc>& records) { return SplitFileOfAll(records, CheckNpc, WriteNpc); }
+std::string SplitFileOf(const std::vector<Monster>& records) {
+  return SplitFileOfAll(records, CheckMonster, WriteMonster);
+}
+std::string SplitFileOf(const std::vector<ItemGroup>& records) {
+  return SplitFileOfAll(records, CheckItemGroup, WriteItemGroup);
+}
+std::string SplitFileOf(const std::vector<Trigger>& records) {
+  return SplitFileOfAll(records, CheckTrigger, WriteTrigger);
+}
 
 std::string StoryPackagePath(const std::string& folder) { return folder + "/" + kStoryPackageName; }
 std::string NpcBucketPath(const std::string& folder, uint32_t uid) {
@@ -129,11 +150,7 @@ std::string WriteStory(const Story& s, const StoryLayout& layout, const std::str
   files->push_back({StoryPackagePath(folder), Package(s, layout)});
   if (layout.splitNpcs) AddBuckets(s.npcs, kNpcBucketFormat, folder, WriteNpc, files);
   if (layout.splitMonsters) AddBuckets(s.monsters, kMonsterBucketFormat, folder, WriteMonster, files);
-  if (layout.splitItems) {
-    std::vector<const ItemGroup*> groups;
-    for (const ItemGroup& group : s.itemGroups) groups.push_back(&group);
-    files->push_back({ItemBucketPath(folder), SplitFile(groups, WriteItemGroup)});
-  }
+  if (layout.splitItems) files->push_back({ItemBucketPath(folder), SplitFileOf(s.itemGroups)});
   if (layout.splitNpcs) AddTriggerFiles(s.triggers, folder, files);
   if (layout.regionFiles) AddRegionFiles(s.regions, folder, files);
   return "";

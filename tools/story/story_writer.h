@@ -62,6 +62,14 @@ std::string MonsterBucketPath(const std::string& folder, uint32_t uid);
 std::string ItemBucketPath(const std::string& folder);
 std::string TriggerFilePath(const std::string& folder, uint32_t levelUid);
 
+// One split file of the records as given, whatever their buckets or
+// levels: the magic, the i32 count, the records; "" when a record is
+// refused (tests and fuzz seeds write such files on their own).
+std::string SplitFileOf(const std::vector<Npc>& records);
+std::string SplitFileOf(const std::vector<Monster>& records);
+std::string SplitFileOf(const std::vector<ItemGroup>& records);
+std::string SplitFileOf(const std::vector<Trigger>& records);
+
 // Why WriteStory refuses the story ("" when it does not), naming the
 // record and the field: any record's own refusal (a text of 65535
 // characters or more, a text where an action's code takes none, a count
