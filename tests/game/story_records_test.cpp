@@ -70,7 +70,7 @@ TEST_F(StoryRecordsTest, AMonsterReadsBackAsWrittenBeforeValidation) {
             Dump(host));
 }
 
-TEST_F(StoryRecordsTest, TriggersQuestsFlagsAndRecipesReadBack) {
+TEST_F(StoryRecordsTest, TriggersTopicsQuestsFlagsAndRecipesReadBack) {
   const story::Trigger trigger = MapTrigger(0x701, kLevelA, {{2, Travel(kLevelA, kCellA)}, {1, Act(1539, 4)}});
   EXPECT_EQ(RoundTrip(trigger, story::WriteTrigger,
                       [](RecordFile* file) {
@@ -95,6 +95,22 @@ TEST_F(StoryRecordsTest, TriggersQuestsFlagsAndRecipesReadBack) {
                         return Dump(*world_->Flags().At(0));
                       }),
             Dump(flag));
+  const story::NpcTopic topic = Person(7, "Ann").topics[0];
+  EXPECT_EQ(RoundTrip(topic, story::WriteNpcTopic,
+                      [](RecordFile* file) {
+                        NpcTopic t;
+                        EXPECT_EQ(t.Read(file, Action::kPayloadOwnedText), 1);
+                        return storydump::Topic(t);
+                      }),
+            storydump::Topic(topic));
+  const story::RecipeItem item = SmallStory().recipes[0].items[1];
+  EXPECT_EQ(RoundTrip(item, story::WriteRecipeItem,
+                      [](RecordFile* file) {
+                        RecipeItem r;
+                        EXPECT_EQ(r.Read(file), 1);
+                        return storydump::Text(r.text1) + storydump::Text(r.text2) + storydump::Join(r.values);
+                      }),
+            storydump::Text(item.text1) + storydump::Text(item.text2) + storydump::Join(item.values));
   const story::RecipeCategory recipes = SmallStory().recipes[0];
   EXPECT_EQ(RoundTrip(recipes, story::WriteRecipeCategory,
                       [](RecordFile* file) {
