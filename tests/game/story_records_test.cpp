@@ -243,3 +243,27 @@ TEST_F(StoryRecordsTest, ATriggerNamesItsLevelThroughAnyConditionOrActionTheModu
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(StoryRecordsTest, ATextReadStraightIntoThePoolIsTheTextAndAShortFilePoolsNothing) {
+  story::FileBytes bytes;
+  bytes.Write().Text("pooled");
+  bytes.Write().Text(nullptr);
+  bytes.Write().Text("");
+  bytes.Write().U16(40);  // a text the file cannot back
+  bytes.Write().Text("cut");
+  RecordFile file;
+  OpenBytes(&file, bytes);
+  EXPECT_STREQ(file.ReadPooledString("A"), "pooled");
+  EXPECT_EQ(file.ReadPooledString("B"), nullptr);
+  EXPECT_STREQ(file.ReadPooledString("C"), "");
+  const uint32_t used = gStringPool->ChunkUsed(0);
+  EXPECT_EQ(used, 7u + 1u);
+  EXPECT_EQ(file.ReadPooledString("D"), nullptr);
+  EXPECT_TRUE(file.Failed());
+  EXPECT_EQ(gStringPool->ChunkUsed(0), used);
+  file.Close();
+}
+
+}  // namespace
