@@ -56,13 +56,7 @@ class StoryTest : public WorldTest {
 
   static story::Action Act(uint16_t code, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0,
                            std::optional<std::string> text = std::nullopt) {
-    story::Action action;
-    action.code = code;
-    action.a = a;
-    action.b = b;
-    action.c = c;
-    action.text = text;
-    return action;
+    return story::ActionOf(code, a, b, c, std::move(text));
   }
   static story::Action Travel(uint32_t level, uint32_t cell) {
     story::Action action = Act(1282, level, cell | 0x8000);

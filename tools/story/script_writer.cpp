@@ -14,6 +14,16 @@ bool Fits(const Action& action) {
 }
 }  // namespace
 
+Action ActionOf(uint16_t code, uint32_t a, uint32_t b, uint32_t c, std::optional<std::string> text) {
+  Action action;
+  action.code = code;
+  action.a = a;
+  action.b = b;
+  action.c = c;
+  action.text = std::move(text);
+  return action;
+}
+
 bool WriteCondition(Writer& w, const Condition& condition) {
   w.Header(RecordKind::kCondition);
   w.U8(condition.kind);

@@ -35,6 +35,11 @@ struct Action {
   Expression expression;            // of expression codes
 };
 
+// An action of code with its operands and text (the parts the code does
+// not carry are left out when it is written).
+Action ActionOf(uint16_t code, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0,
+                std::optional<std::string> text = std::nullopt);
+
 struct KeyedAction {
   uint16_t key;
   Action action;

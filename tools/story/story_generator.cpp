@@ -21,20 +21,6 @@ std::string Words(size_t n, uint32_t seed) {
   return out;
 }
 
-Action Code(uint16_t code, uint32_t a, uint32_t b, uint32_t c = 0) {
-  Action action;
-  action.code = code;
-  action.a = a;
-  action.b = b;
-  action.c = c;
-  return action;
-}
-Action Texted(uint16_t code, uint32_t a, std::string text) {
-  Action action = Code(code, a, 0);
-  action.text = std::move(text);
-  return action;
-}
-
 NpcTopic Topic(const StorySize& size, int npc, int t) {
   const uint32_t seed = uint32_t(npc * 31 + t);
   NpcTopic topic;
@@ -43,9 +29,9 @@ NpcTopic Topic(const StorySize& size, int npc, int t) {
   topic.reply = Words(20, seed + 2);
   topic.followUp = t % 2 == 0 ? "[talk]" : "";
   topic.condition.conditions = {{3, 0, GeneratedUid(kFlag, npc % (size.flags > 0 ? size.flags : 1)), 0}};
-  topic.actions = {{2, Texted(513, 0, Words(40, seed + 3))},
-                   {1, Code(516, GeneratedUid(kFlag, 0), 1)},
-                   {2, Texted(1537, 0, "sfx\\talk.wav")}};
+  topic.actions = {{2, ActionOf(513, 0, 0, 0, Words(40, seed + 3))},
+                   {1, ActionOf(516, GeneratedUid(kFlag, 0), 1)},
+                   {2, ActionOf(1537, 0, 0, 0, "sfx\\talk.wav")}};
   topic.doneFlag = GeneratedUid(kFlag, t);
   return topic;
 }
@@ -74,7 +60,7 @@ Monster Beast(const StorySize& size, int i) {
   m.sprite = "combat/monsters/beast" + std::to_string(i % 8) + ".spr";
   if (size.items > 0) m.items = {GeneratedUid(kItem, i % size.items)};
   m.itemTexts = {std::string("a find")};
-  m.actions = {{0, Texted(513, 0, Words(30, uint32_t(i)))}, {1, Code(528, 0, 0)}};
+  m.actions = {{0, ActionOf(513, 0, 0, 0, Words(30, uint32_t(i)))}, {1, ActionOf(528)}};
   return m;
 }
 
@@ -124,7 +110,7 @@ Trigger LevelTrigger(int level, int t) {
   trigger.level = GeneratedUid(kLevel, level);
   trigger.repeatable = uint8_t(t % 2);
   trigger.condition.conditions = {{6, 0, trigger.level, uint32_t(t) | uint32_t(level) << 16}};
-  trigger.actions = {{0, Texted(513, 0, Words(50, uint32_t(t)))}, {1, Code(1026, trigger.level, 1, 1)}};
+  trigger.actions = {{0, ActionOf(513, 0, 0, 0, Words(50, uint32_t(t)))}, {1, ActionOf(1026, trigger.level, 1, 1)}};
   return trigger;
 }
 
