@@ -83,6 +83,8 @@ int MonsterRecord::Read(RecordFile* file, uint32_t textPayload) {
   file->ReadHeader(RecordKind::kMonster);
   file->ReadU32("UID", &uid);
   SetUid(uid);
+  FreeTexts();
+  ownsTexts_ = true;
   name = ReadText(file, "Name");
   file->DropString("Desc");
   ReadLook(file);
@@ -137,9 +139,11 @@ void MonsterRecord::Validate() {
   if (validated_) return;
   validated_ = true;
   ValidateValues();
-  char* valid = ValidMonsterSprite(sprite);
-  if (ownsTexts_) MemFree(const_cast<char*>(sprite));
-  sprite = valid;
+  if (ownsTexts_) {
+    char* valid = ValidMonsterSprite(sprite);
+    MemFree(const_cast<char*>(sprite));
+    sprite = valid;
+  }
   FitItemTexts();
   PoolTexts();
 }

@@ -41,7 +41,8 @@ class MonsterRecord final : public Record {
   // level 1, the further value 1000), the sprite (ValidMonsterSprite), the
   // per-item texts fitted to the items (too few: one empty text per item;
   // too many: cut), then the four texts pooled (kept as the record's own
-  // without a pool). Only the first call does anything.
+  // without a pool). Only the first call does anything; on a record built
+  // in code (texts not its own) the sprite and the texts are left as set.
   void Validate();
 
   const char* name = nullptr;  // pooled after Validate
@@ -72,6 +73,8 @@ class MonsterRecord final : public Record {
   void PoolTexts();
   void FreeTexts();
 
-  bool ownsTexts_ = true;  // the four texts, until pooled
+  // The four texts are the record's heap blocks: from Read until pooled.
+  // A record built in code holds borrowed or pooled texts.
+  bool ownsTexts_ = false;
   bool validated_ = false;
 };
