@@ -139,6 +139,8 @@ void World::ParseStory(RecordFile* file) {
   SetCurrentLevel(start);
   if (!split_.monsters) ReadCounted(file, &monsters_, kPooled);
   ReadCounted(file, &quests_);
+  // Nothing has seen the monsters yet: validating them here is validating
+  // each right after reading it.
   for (int i = 0; i < monsters_.Count(); ++i) monsters_.At(i)->Validate();
 }
 
