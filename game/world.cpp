@@ -75,6 +75,11 @@ World::~World() {
 
 // ---- the id index ---------------------------------------------------------
 
+void RegisterIn(World* world, Record* record, uint32_t uid) {
+  if (world != nullptr) world->RegisterRecord(record, uid);
+  else record->SetUid(uid);
+}
+
 int World::RegisterRecord(Record* record, uint32_t id) {
   index_.Add(id, record);
   record->SetUid(id);
@@ -101,9 +106,6 @@ MonsterRecord* World::GetMonster(uint32_t id) {
   if (LoadMonster(id) == nullptr) return nullptr;
   return Typed<MonsterRecord>(index_, id, RecordKind::kMonster);
 }
-
-NpcRecord* World::LoadNpc(uint32_t /*id*/) { return nullptr; }
-MonsterRecord* World::LoadMonster(uint32_t /*id*/) { return nullptr; }
 
 // ---- lookups by name ------------------------------------------------------
 
