@@ -16,6 +16,7 @@
 #include "game/recipe.h"
 #include "game/trigger.h"
 #include "gfx/font.h"
+#include "playfield/creature_spawn.h"
 #include "playfield/hero.h"
 #include "playfield/map_region.h"
 #include "playfield/monster.h"
@@ -74,6 +75,11 @@ World::~World() {
 
 // ---- the id index ---------------------------------------------------------
 
+void RegisterIn(World* world, Record* record, uint32_t uid) {
+  if (world != nullptr) world->RegisterRecord(record, uid);
+  else record->SetUid(uid);
+}
+
 int World::RegisterRecord(Record* record, uint32_t id) {
   index_.Add(id, record);
   record->SetUid(id);
@@ -100,9 +106,6 @@ MonsterRecord* World::GetMonster(uint32_t id) {
   if (LoadMonster(id) == nullptr) return nullptr;
   return Typed<MonsterRecord>(index_, id, RecordKind::kMonster);
 }
-
-NpcRecord* World::LoadNpc(uint32_t /*id*/) { return nullptr; }
-MonsterRecord* World::LoadMonster(uint32_t /*id*/) { return nullptr; }
 
 // ---- lookups by name ------------------------------------------------------
 
@@ -177,18 +180,13 @@ void World::RespawnSavedNpcs(uint32_t levelUid) {
     const SavedNpcPosition saved = savedNpcs_.At(i);
     if (saved.levelUid != levelUid) continue;
     NpcRecord* record = GetNpc(saved.npcUid);
-    MapLevel* level = GetLevel(levelUid);
-    if (record == nullptr || level == nullptr) continue;
-    Npc* npc = new Npc(this, record);
-    liveNpcs_.Add(npc);
-    level->people.Add(npc);
-    npc->PlaceOnLevel(levelUid, saved.x, saved.y, npc->DrawDir);
-    npc->homeX = saved.homeX;
-    npc->homeY = saved.homeY;
+    const SpawnPoint at = {saved.x, saved.y, saved.homeX, saved.homeY};
+    SpawnCreature(this, record, GetLevel(levelUid), at, nullptr);
   }
 }
 
 void World::DeleteLevelPeople() {
+  for (int i = liveNpcs_.Count() - 1; i >= 0; --i) RemoveCreature(this, liveNpcs_.At(i));
   for (int r = 0; r < regions_.Count(); ++r) {
     const PtrArray<Map>& maps = regions_.At(r)->maps;
     for (int m = 0; m < maps.Count(); ++m) {

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/byte_order.h"
 #include "engine/heap.h"
 #include "engine/vfs.h"
 
@@ -278,7 +279,7 @@ uint8_t SoundFileReadByte(SoundFile* file) {
 uint16_t SoundFileReadWord(SoundFile* file) {
   uint8_t b[2] = {0, 0};
   SoundFileRead(b, 2, 1, file);
-  return uint16_t(b[0] | b[1] << 8);
+  return uint16_t(LoadLE16(b));
 }
 
 int32_t SoundFileSeek(SoundFile* file, int32_t offset, int whence) {

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "engine/byte_order.h"
 #include "engine/heap.h"
 #include "sound/sound_kit.h"
+#include "sound/sound_file.h"
 #include "sound/xm_song.h"
-#include "sound/xm_source.h"
 
 namespace {
 
@@ -23,8 +24,11 @@ constexpr int kOk = 0;
 constexpr int kBad = SoundKit::kErrorBadFile;
 constexpr int kNoMemory = SoundKit::kErrorMemory;
 
+// Reads the image through the kit's file layer as a memory file; positions
+// are bytes from the image's start.
 struct Loader {
-  XmSource source;
+  SoundFile* file;
+  uint32_t size;  // at most 2^31 - 1, so every position fits the layer's int32
   XmModule* module;
   int error = kOk;
 
@@ -32,29 +36,28 @@ struct Loader {
     if (error == kOk) error = code;
     return false;
   }
-  bool Read(void* out, uint32_t n) { return ReadBytes(&source, out, n) == n || Fail(kBad); }
+  uint32_t Position() const { return uint32_t(SoundFileTell(file)); }
+  uint32_t Left() const { return size - Position(); }
+  // Past the end is the end: reads there give nothing.
+  void SeekTo(uint64_t position) { SoundFileSeek(file, int32_t(position < size ? position : size), 0); }
+  bool Read(void* out, uint32_t n) { return SoundFileRead(out, 1, int32_t(n), file) == int32_t(n) || Fail(kBad); }
   bool U8(uint8_t* v) { return Read(v, 1); }
   bool U16(uint32_t* v) {
     uint8_t b[2];
     if (!Read(b, 2)) return false;
-    *v = uint32_t(b[0]) | uint32_t(b[1]) << 8;
+    *v = LoadLE16(b);
     return true;
   }
   bool U32(uint32_t* v) {
     uint8_t b[4];
     if (!Read(b, 4)) return false;
-    *v = uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
+    *v = LoadLE32(b);
     return true;
   }
-  // Heap memory, or error 12 when the heap cannot hold it: MemAlloc itself
-  // never fails, it ends in a critical error.
-  void* Alloc(size_t n) {
-    if (n >= HeapTotal() - HeapAllocated()) {
-      Fail(kNoMemory);
-      return nullptr;
-    }
-    return MemCalloc(1, n);
-  }
+  // Error 12 unless the heap can hold n more bytes: MemAlloc itself never
+  // fails, it ends in a critical error.
+  bool Fits(size_t n) { return n < HeapTotal() - HeapAllocated() || Fail(kNoMemory); }
+  void* Alloc(size_t n) { return Fits(n) ? MemCalloc(1, n) : nullptr; }
 };
 
 uint32_t Clamp(uint32_t v, uint32_t low, uint32_t high) { return v < low ? low : v > high ? high : v; }
@@ -75,7 +78,7 @@ struct Header {
 };
 
 bool ReadHeaderFields(Loader& l, Header* h) {
-  SeekTo(&l.source, kHeaderStart);
+  l.SeekTo(kHeaderStart);
   uint32_t* const fields[] = {&h->length, &h->restart, &h->channels, &h->patterns,
                               &h->instruments, &h->flags, &h->speed, &h->bpm};
   if (!l.U32(&h->size)) return false;
@@ -106,60 +109,55 @@ bool ApplyHeader(Loader& l, const Header& h) {
 
 // ---- patterns ------------------------------------------------------------------
 
-// Unpacks rows x channels cells from packed bytes; a cell running past them
-// is bad data.
-struct Unpacker {
-  Loader& l;
-  uint32_t left;
-  bool Next(uint8_t* b) { return (left-- > 0 && l.U8(b)) || l.Fail(kBad); }
-};
-
-bool UnpackCell(Unpacker& u, XmCell* cell) {
+// A cell's first byte is its mask when bit 7 is set, else its note.
+bool UnpackCell(Loader& l, XmCell* cell) {
   uint8_t first = 0;
-  if (!u.Next(&first)) return false;
+  if (!l.U8(&first)) return false;
   uint8_t* const fields[] = {&cell->note, &cell->instrument, &cell->volume, &cell->effect, &cell->param};
   const uint8_t mask = (first & 0x80) != 0 ? first : 0x1F;
   int i = 0;
   if ((first & 0x80) == 0) cell->note = first, i = 1;
   for (; i < 5; ++i) {
-    if ((mask & (1 << i)) != 0 && !u.Next(fields[i])) return false;
+    if ((mask & (1 << i)) != 0 && !l.U8(fields[i])) return false;
   }
   if (cell->note == 97) cell->note = kXmKeyOff;
   if (cell->instrument > kXmMaxInstruments) cell->instrument = 0;
   return true;
 }
 
+// The cells are read inside a window over the packed bytes, so a cell
+// running past them is a short read: bad data.
 bool UnpackCells(Loader& l, XmPattern* p, uint32_t packed) {
   const uint32_t count = p->rows * l.module->channels;
   // Every cell takes at least one byte, so the cells fit the bytes there are.
-  if (count > packed || packed > BytesLeft(l.source)) return l.Fail(kBad);
+  if (count > packed || packed > l.Left()) return l.Fail(kBad);
   XmCell* cells = static_cast<XmCell*>(l.Alloc(count * sizeof(XmCell)));
   if (cells == nullptr) return false;
   p->cells = cells;
-  Unpacker u{l, packed};
-  for (uint32_t i = 0; i < count; ++i) {
-    if (!UnpackCell(u, &cells[i])) return false;
-  }
-  return true;
+  SoundFileSetEnd(l.file, l.Position() + packed - 1);
+  bool ok = true;
+  for (uint32_t i = 0; i < count && ok; ++i) ok = UnpackCell(l, &cells[i]);
+  SoundFileSetEnd(l.file, kSoundFileNoEnd);
+  return ok;
 }
 
 bool ReadPattern(Loader& l, XmPattern* p) {
-  const uint64_t start = l.source.position;
+  const uint64_t start = l.Position();
   uint32_t headerLength = 0, rows = 0, packed = 0;
   uint8_t packing = 0;
   if (!l.U32(&headerLength) || !l.U8(&packing) || !l.U16(&rows) || !l.U16(&packed)) return false;
   if (headerLength < kPatternHeader || rows < 1 || rows > uint32_t(kXmMaxRows)) return l.Fail(kBad);
-  if (start + headerLength > l.source.size) return l.Fail(kBad);
-  SeekTo(&l.source, start + headerLength);
+  if (start + headerLength > l.size) return l.Fail(kBad);
+  l.SeekTo(start + headerLength);
   p->rows = rows;
   if (packed != 0 && !UnpackCells(l, p, packed)) return false;
-  SeekTo(&l.source, start + headerLength + packed);
+  l.SeekTo(start + headerLength + packed);
   return true;
 }
 
 bool ReadPatterns(Loader& l, uint32_t stored) {
   XmModule& m = *l.module;
-  if (uint64_t(stored) * kPatternHeader > BytesLeft(l.source)) return l.Fail(kBad);
+  if (uint64_t(stored) * kPatternHeader > l.Left()) return l.Fail(kBad);
   for (uint32_t i = 0; i < stored; ++i) {
     if (!ReadPattern(l, &m.patterns[i])) return false;
   }
@@ -274,7 +272,7 @@ bool DecodeDeltas(Loader& l, int16_t* out, uint32_t frames, bool sixteenBit, boo
     const uint32_t n = (frames - done) * unit < sizeof chunk ? (frames - done) : uint32_t(sizeof chunk) / unit;
     if (!l.Read(chunk, n * unit)) return false;
     for (uint32_t i = 0; i < n; ++i, ++done) {
-      const int32_t delta = sixteenBit ? int16_t(chunk[2 * i] | chunk[2 * i + 1] << 8) : int8_t(chunk[i]);
+      const int32_t delta = sixteenBit ? int16_t(LoadLE16(chunk + 2 * i)) : int8_t(chunk[i]);
       previous = sixteenBit ? int16_t(previous + delta) : int8_t(previous + delta);
       const int32_t frame = sixteenBit ? previous : previous * 256;
       out[done] = int16_t(average ? (out[done] + frame) >> 1 : frame);
@@ -286,23 +284,21 @@ bool DecodeDeltas(Loader& l, int16_t* out, uint32_t frames, bool sixteenBit, boo
 // A compressed stream in place of the frames: bytes 4..7 are "OggS".
 bool IsOggStream(Loader& l, uint32_t bytes) {
   uint8_t head[8];
-  const uint32_t at = l.source.position;
-  const bool ogg = bytes >= 8 && ReadBytes(&l.source, head, 8) == 8 && memcmp(head + 4, "OggS", 4) == 0;
-  l.source.position = at;
+  const uint32_t at = l.Position();
+  const bool ogg = bytes >= 8 && SoundFileRead(head, 1, 8, l.file) == 8 && memcmp(head + 4, "OggS", 4) == 0;
+  l.SeekTo(at);
   return ogg;
 }
 
 bool ReadSampleData(Loader& l, XmSample* s, const SampleHeader& h) {
-  const uint64_t end = uint64_t(l.source.position) + h.bytes;
+  const uint64_t end = uint64_t(l.Position()) + h.bytes;
   if (s->length == 0 || IsOggStream(l, h.bytes)) {
-    SeekTo(&l.source, end);
+    l.SeekTo(end);
     return true;
   }
   const uint32_t played = PlayedFrames(*s);
   if (played > kMaxSampleFrames) return l.Fail(kBad);
-  if ((size_t(played) + 2 * kPadFrames) * 2 + sizeof(SoundSample) >= HeapTotal() - HeapAllocated()) {
-    return l.Fail(kNoMemory);
-  }
+  if (!l.Fits((size_t(played) + 2 * kPadFrames) * 2 + sizeof(SoundSample))) return false;
   s->pcm = NewPaddedSoundSample(played, kSampleRate, kPadFrames);
   s->pcm->loopStart = s->loopStart;
   s->pcm->loopLength = s->loopLength;
@@ -310,7 +306,7 @@ bool ReadSampleData(Loader& l, XmSample* s, const SampleHeader& h) {
   if (!DecodeDeltas(l, s->pcm->data, s->length, sixteenBit, false)) return false;
   if ((h.type & 0x20) != 0 && !DecodeDeltas(l, s->pcm->data, s->length, sixteenBit, true)) return false;
   if (s->loopType == kXmLoopPingPong) UnrollPingPong(s->pcm, *s);
-  SeekTo(&l.source, end);
+  l.SeekTo(end);
   return true;
 }
 
@@ -321,7 +317,7 @@ bool ReadSamples(Loader& l, XmInstrument* in, uint32_t count) {
     if (!ReadSampleHeader(l, &headers[i])) return false;
     bytes += headers[i].bytes;
   }
-  if (bytes > BytesLeft(l.source)) return l.Fail(kBad);
+  if (bytes > l.Left()) return l.Fail(kBad);
   for (uint32_t i = 0; i < count; ++i) {
     XmSample* s = NewSample(l, headers[i]);
     if (s == nullptr) return false;
@@ -332,7 +328,7 @@ bool ReadSamples(Loader& l, XmInstrument* in, uint32_t count) {
 }
 
 bool ReadInstrument(Loader& l, XmInstrument* in) {
-  const uint64_t start = l.source.position;
+  const uint64_t start = l.Position();
   uint32_t headerSize = 0, count = 0;
   char name[22];
   uint8_t type = 0;
@@ -341,7 +337,7 @@ bool ReadInstrument(Loader& l, XmInstrument* in) {
   if (count > 0 && headerSize < kInstrumentFields) return l.Fail(kBad);
   in->sampleCount = uint8_t(count);
   if (count > 0 && !ReadInstrumentFields(l, in)) return false;
-  SeekTo(&l.source, start + headerSize);
+  l.SeekTo(start + headerSize);
   if (count > 0 && !ReadSamples(l, in, count)) return false;
   for (const XmSample*& slot : in->samples) {
     if (slot == nullptr) slot = &kXmInvalidSample;
@@ -351,7 +347,7 @@ bool ReadInstrument(Loader& l, XmInstrument* in) {
 
 bool ReadInstruments(Loader& l, uint32_t count) {
   XmModule& m = *l.module;
-  if (uint64_t(count) * kInstrumentHead > BytesLeft(l.source)) return l.Fail(kBad);
+  if (uint64_t(count) * kInstrumentHead > l.Left()) return l.Fail(kBad);
   m.instruments = static_cast<XmInstrument*>(l.Alloc(count * sizeof(XmInstrument) + 1));
   if (m.instruments == nullptr) return false;
   m.instrumentCount = count;
@@ -379,15 +375,20 @@ bool ListSamples(Loader& l) {
 bool Load(Loader& l) {
   Header h{};
   if (!ReadMagic(l) || !ReadHeaderFields(l, &h) || !ApplyHeader(l, h)) return false;
-  SeekTo(&l.source, uint64_t(kHeaderStart) + h.size);
+  l.SeekTo(uint64_t(kHeaderStart) + h.size);
   return ReadPatterns(l, h.patterns) && ReadInstruments(l, h.instruments) && ListSamples(l);
 }
 
 }  // namespace
 
 int LoadXmModule(const uint8_t* image, uint32_t size, XmModule* module) {
-  Loader l{XmSource{image, size, 0}, module};
-  if (Load(l)) return kOk;
+  if (size > 0x7FFFFFFF) return kBad;
+  SoundFile* file = SoundFileOpen(image, kSoundFileMemory, size);
+  if (file == nullptr) return kBad;
+  Loader l{file, size, module};
+  const bool loaded = Load(l);
+  SoundFileClose(file);
+  if (loaded) return kOk;
   FreeXmModule(module);
   return l.error == kOk ? kBad : l.error;
 }

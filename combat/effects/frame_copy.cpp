@@ -15,8 +15,9 @@ using namespace SpriteFlags;
 uint32_t WithResize(uint32_t flags, uint32_t resize) { return (flags & ~RZ_MASK) | (resize & RZ_MASK); }
 
 uint32_t CopyFlags(uint32_t targetFlags, uint32_t add) {
-  uint32_t flags = targetFlags;
-  if (flags & ALPHA_PIXEL) flags = (flags & ~ALPHA_PIXEL) | TRANS_COLOR;
+  // Always keyed: a copy starts as the key colour, and what the target
+  // doesn't cover (a wave's margins, an alpha plane's holes) must not show.
+  uint32_t flags = (targetFlags & ~ALPHA_PIXEL) | TRANS_COLOR;
   if (add & RZ_MASK) flags = WithResize(flags, add);
   return flags | (add & ~RZ_MASK);
 }

@@ -12,8 +12,9 @@
 // that start filled with the key colour, owned by the layer they are added
 // to until their effect deletes them. A copy takes its target's flags; a
 // resize field given with them replaces the target's (ORed into another one
-// it would name no blitter), and ALPHA_PIXEL becomes TRANS_COLOR, since the
-// copy has no alpha plane and keys what the plane hid.
+// it would name no blitter), and a copy is always keyed (TRANS_COLOR, never
+// ALPHA_PIXEL): it has no alpha plane, and what the target doesn't cover
+// stays the key colour.
 #pragma once
 
 #include <cstdint>

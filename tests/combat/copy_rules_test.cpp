@@ -67,7 +67,7 @@ TEST(CopyRules, ZoomsStayInTheirRangeAndPlaceInSixtyFourBits) {
   EXPECT_EQ(ZoomedShift(32768, 4096), (32 * 4096 - 4096) / 4) << "zoom x width past 16 bits";
 }
 
-TEST(CopyRules, CopiesTakeTheTargetsFlagsWithTheirOwnResizeAndNoAlphaPlane) {
+TEST(CopyRules, CopiesTakeTheTargetsFlagsWithTheirOwnResizeAlwaysKeyed) {
   struct Row {
     uint32_t target, add, copy;
   };
@@ -76,8 +76,9 @@ TEST(CopyRules, CopiesTakeTheTargetsFlagsWithTheirOwnResizeAndNoAlphaPlane) {
       {ALPHA_PIXEL, 0, TRANS_COLOR},
       {ALPHA_PIXEL | ALPHA_LAYER | GRAB_BOTTOM, RZ_ZOOMED, TRANS_COLOR | ALPHA_LAYER | GRAB_BOTTOM | RZ_ZOOMED},
       {RZ_ROTOZOOMED | TRANS_COLOR, ALPHA_LAYER | RZ_ZOOMED, TRANS_COLOR | ALPHA_LAYER | RZ_ZOOMED},
-      {RZ_HQZOOMED, RZ_ZOOMED | BLT_LIGHTEN, RZ_ZOOMED | BLT_LIGHTEN},
-      {RZ_ROTOZOOMED | FLIP_HORIZONTAL, 0, RZ_ROTOZOOMED | FLIP_HORIZONTAL},
+      {RZ_HQZOOMED, RZ_ZOOMED | BLT_LIGHTEN, TRANS_COLOR | RZ_ZOOMED | BLT_LIGHTEN},
+      {RZ_ROTOZOOMED | FLIP_HORIZONTAL, 0, TRANS_COLOR | RZ_ROTOZOOMED | FLIP_HORIZONTAL},
+      {0, 0, TRANS_COLOR},  // an unkeyed target: the copy's margins must not show
   };
   for (const Row& r : rows) EXPECT_EQ(CopyFlags(r.target, r.add), r.copy) << std::hex << r.target;
 }

@@ -19,7 +19,7 @@
 #include "gfx/sprite_flags.h"
 #include "host/png_writer.h"
 #include "tests/combat/combat_fixture.h"
-#include "tests/combat/demo_stage.h"
+#include "tests/combat/demo_stage_fixture.h"
 #include "tests/support/demo_module.h"
 #include "tests/support/view_bands.h"
 
@@ -70,25 +70,17 @@ const Move kMoves[] = {
     {"wand_frost", true, false, 14, 0x669F05D4},    {"wand_venom", true, false, 16, 0xFAA09E93},
     {"wand_spirit", true, false, 14, 0xDF9F84E2},   {"sword_flurry", true, false, 9, 0x5B9482ED},
     {"axe_cleave", true, false, 11, 0x94BE480B},    {"potion_vigour", true, true, 12, 0x3B5F3F1B},
-    {"monster_haunt", false, false, 16, 0x72EF76F1}, {"monster_spell", false, false, 10, 0x56FFBB32},
-    {"curse", true, false, 20, 0x4FF08250},         {"potion_drink", true, true, 8, 0xB7D8FCD8},
+    {"monster_haunt", false, false, 16, 0x72EF76F1}, {"monster_spell", false, false, 10, 0xF311EBB4},
+    {"curse", true, false, 20, 0xED7D3585},         {"potion_drink", true, true, 8, 0x573651E2},
 };
 
-class DemoCopyEffectsTest : public ActionTest {
+class DemoCopyEffectsTest : public DemoStageTest {
  protected:
   void SetUp() override {
-    ActionTest::SetUp();
-    std::map<std::string, std::string> files{{"fighters/figure.bmp", FigureBmp()},
-                                             {"fighters/figure.spr", kFigureSpr}};
-    std::string why;
-    ASSERT_TRUE(combattest::AddDemoMembers({"actions/", "effects/", "gfx/orb."}, &files, &why)) << why;
-    Start(files, false);
-    layer_->DeleteSprite(hero_);
-    layer_->DeleteSprite(monster_);
-    combattest::AddCheckedBackdrop(layer_);
-    hero_ = layer_->AddSpriteFromFile("fighters/figure.spr", 220, 170, 200, 0, 0, 0);
-    monster_ = layer_->AddSpriteFromFile("fighters/figure.spr", 70, 170, 300, 0, 0, 0);
-    pixels_.assign(320 * 320, 0);
+    DemoStageTest::SetUp();
+    StartFromDemo({{"fighters/figure.bmp", FigureBmp()}, {"fighters/figure.spr", kFigureSpr}},
+                  {"actions/", "effects/", "gfx/"});
+    Stage("fighters/figure.spr", 220, "fighters/figure.spr", 70, 0x4208, 0x2104, 170);
   }
 
   int32_t Play(const Move& m, int32_t wanted) {
@@ -117,13 +109,13 @@ class DemoCopyEffectsTest : public ActionTest {
     DrawViewBands(view_, pixels_.data(), 320, 320, true);
     return uint32_t(crc32(0, reinterpret_cast<const Bytef*>(pixels_.data()), uInt(pixels_.size() * 2)));
   }
-
-  std::vector<uint16_t> pixels_;
 };
 
 TEST_F(DemoCopyEffectsTest, EveryMoveEndsByItselfAndLeavesTheFightersAsTheyWere) {
   int32_t finishing = 0;
-  for (const Move& m : kMoves) PlayOut(Play(m, kStrongHit), &finishing);  // the caches load what they keep
+  for (int32_t wanted : {kMiss, kHit, kStrongHit}) {
+    for (const Move& m : kMoves) PlayOut(Play(m, wanted), &finishing);  // the caches load what they keep
+  }
   for (const Move& m : kMoves) {
     for (int32_t wanted : {kMiss, kHit, kStrongHit}) {
       SCOPED_TRACE(std::string(m.action) + " wanted " + std::to_string(wanted));

@@ -5,18 +5,16 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "sound/wav_reader.h"
-#include "tools/data_builder/build_error.h"
+#include "tests/data/build_refusal.h"
+#include "tests/support/sound_samples.h"
 
 namespace {
 
-using databuild::BuildError;
 using databuild::SoundEffect;
 
 SoundEffect Make(const std::string& text) { return databuild::SynthesiseSoundEffect(text, "sfx/t.sfx"); }
@@ -25,12 +23,6 @@ int Crossings(const std::vector<int16_t>& s) {
   int n = 0;
   for (size_t i = 1; i < s.size(); ++i) n += (s[i - 1] < 0) != (s[i] < 0);
   return n;
-}
-
-int32_t Peak(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
-  int32_t peak = 0;
-  for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(int32_t(s[i])));
-  return peak;
 }
 
 TEST(SoundRecipes, TonesFollowOneAnotherAtTheirPitch) {
@@ -104,12 +96,7 @@ TEST(SoundRecipes, MistakesNameTheFileAndLine) {
       {"rate = 22050\n", "sfx/t.sfx: no tone"},
   };
   for (const Case& c : cases) {
-    std::string message;
-    try {
-      Make(c.text);
-    } catch (const BuildError& e) {
-      message = e.what();
-    }
+    const std::string message = datatest::Refusal([&] { Make(c.text); });
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.text << " gave: " << message;
   }
 }

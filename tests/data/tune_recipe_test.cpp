@@ -7,11 +7,9 @@
 
 #include <string>
 
-#include "tools/data_builder/build_error.h"
+#include "tests/data/build_refusal.h"
 
 namespace {
-
-using databuild::BuildError;
 
 const char kTune[] =
     "; a tune\n"
@@ -97,12 +95,7 @@ TEST(TuneRecipes, MistakesNameTheFileAndLine) {
       {"[pattern 0]\n...\nspeed = 3\n", "music/t.tune:3: bad note \"speed\""},
   };
   for (const Case& c : cases) {
-    std::string message;
-    try {
-      Compile(c.text);
-    } catch (const BuildError& e) {
-      message = e.what();
-    }
+    const std::string message = datatest::Refusal([&] { Compile(c.text); });
     EXPECT_EQ(message.rfind(c.message, 0), 0u) << c.text << " gave: " << message;
   }
 }

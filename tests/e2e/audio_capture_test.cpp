@@ -11,9 +11,9 @@
 #include "engine/launcher.h"
 #include "host/headless_runner.h"
 #include "sound/vt_sound.h"
-#include "sound/wav_reader.h"
 #include "tests/sound/demo_click.h"
 #include "tests/support/recording_app.h"
+#include "tests/support/sound_samples.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -56,12 +56,7 @@ Capture RunAndCapture(uint32_t soundMode, const std::string& path) {
   gCurrentApp = nullptr;  // its heap goes with the runner's arena
   capture.endClock = runner.clock().NowMs();
   capture.file = datatest::ReadFileBytes(path);
-  WavLayout layout;
-  if (ParseWav(capture.file.data(), uint32_t(capture.file.size()), &layout) && layout.format == kWavPcm &&
-      layout.bits == 16 && layout.channels == 1 && layout.rate == 22050) {
-    capture.samples.resize(layout.frames);
-    DecodeWav(layout, capture.samples.data());
-  }
+  capture.samples = CapturedSamples(capture.file);
   return capture;
 }
 
@@ -83,9 +78,7 @@ TEST_F(AudioCaptureTest, TheClickIsHeardFromTheFirstBlockMixedAfterIt) {
   for (uint32_t i = 0; i < first; ++i) ASSERT_EQ(c.samples[i], 0) << "silent at " << i;
   const std::vector<int16_t> click = ReferenceClick(uint32_t(c.samples.size()) - first);
   EXPECT_TRUE(std::equal(click.begin(), click.end(), c.samples.begin() + first));
-  int32_t peak = 0;
-  for (int16_t s : click) peak = std::max(peak, std::abs(int32_t(s)));
-  EXPECT_GT(peak, 1000) << "the click is heard";
+  EXPECT_GT(Peak(click), 1000) << "the click is heard";
 }
 
 TEST_F(AudioCaptureTest, BothModesAndEveryRunGiveTheSameFile) {

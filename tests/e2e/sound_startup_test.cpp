@@ -8,6 +8,7 @@
 #include "sound/sound_kit.h"
 #include "sound/vt_sound.h"
 #include "tests/support/demo_module.h"
+#include "tests/support/sound_samples.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -27,9 +28,7 @@ class SoundStartupTest : public DemoModuleTest {
 int32_t PeakOf(uint32_t samples) {
   std::vector<int16_t> out(samples);
   SoundKit::Mix(out.data(), samples);
-  int32_t peak = 0;
-  for (int16_t s : out) peak = std::max(peak, s < 0 ? -int32_t(s) : int32_t(s));
-  return peak;
+  return Peak(out);
 }
 
 TEST_F(SoundStartupTest, TheKitRunsFromCommand1ToCommand4AtTheDefaultVolumes) {

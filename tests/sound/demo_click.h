@@ -10,18 +10,14 @@
 #include <vector>
 
 #include "sound/wav_reader.h"
-#include "tests/data/data_archive.h"
 #include "tests/sound/reference_mixer.h"
-#include "tests/support/demo_module.h"
+#include "tests/support/demo_archive.h"
 
 // Volume 190 at the demo's sound volume 128 plays at 95: gain 16 x 95.
 constexpr int32_t kDemoClickGain = 16 * 95;
 
 inline std::vector<int16_t> ReferenceClick(uint32_t count, int32_t gain = kDemoClickGain) {
-  datatest::DataArchive demo;
-  std::string why;
-  EXPECT_TRUE(demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) << why;
-  const std::vector<uint8_t> file = demo.ReadOrEmpty("sfx/switchon.wav");
+  const std::vector<uint8_t> file = DemoMember("sfx/switchon.wav");
   WavLayout layout;
   EXPECT_TRUE(ParseWav(file.data(), uint32_t(file.size()), &layout));
   std::vector<int16_t> frames(layout.frames);

@@ -9,6 +9,7 @@
 #include "sound/wav_reader.h"
 #include "tests/data/data_archive.h"
 #include "tests/support/demo_module.h"
+#include "tests/support/sound_samples.h"
 
 namespace {
 
@@ -27,9 +28,7 @@ TEST(DemoEffects, EveryEffectTheGamePlaysDecodes) {
     EXPECT_LE(layout.frames, layout.rate) << name << " lasts under a second";
     std::vector<int16_t> frames(layout.frames);
     DecodeWav(layout, frames.data());
-    int32_t peak = 0;
-    for (int16_t s : frames) peak = std::max(peak, s < 0 ? -int32_t(s) : int32_t(s));
-    EXPECT_GT(peak, 4000) << name << " is heard";
+    EXPECT_GT(Peak(frames), 4000) << name << " is heard";
     EXPECT_LT(file.size(), 65536u) << name << " is small enough for a fuzz seed";
     eightBit += layout.format == kWavPcm && layout.bits == 8;
     lowRate += layout.rate == 11025;

@@ -27,9 +27,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tests/data/data_archive.h"
 #include "tests/sound/kit_fixture.h"
-#include "tests/support/demo_module.h"
+#include "tests/support/demo_archive.h"
 #include "tools/xm_builder/xm_fixtures.h"
 
 #if VARNOLT_HAVE_LIBXMP
@@ -78,10 +77,7 @@ class XmOracleTest : public KitTest {
 TEST_F(XmOracleTest, PositionsAndAudioFollowTheReferencePlayer) {
   std::vector<Played> played;
   for (const xm::Fixture& f : xm::OracleFixtures()) played.push_back(Play(f));
-  datatest::DataArchive demo;
-  std::string why;
-  ASSERT_TRUE(demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) << why;
-  played.push_back(Play("demo tune", demo.ReadOrEmpty("music/title-ending.xm"), 2));
+  played.push_back(Play("demo tune", DemoMember("music/title-ending.xm"), 2));
   double cross = 0, energy = 0;
   for (const Played& p : played) {
     for (size_t i = 0; i < p.ours.size(); ++i) cross += p.ours[i] * p.theirs[i], energy += p.ours[i] * p.ours[i];

@@ -1,5 +1,6 @@
-// Copies of the demo archive for the failure paths: the same members,
-// stored, with some left out.
+// The demo archive's members for tests: one member read on its own, and
+// copies of the archive for the failure paths (the same members, stored,
+// with some left out).
 #pragma once
 
 #include <algorithm>
@@ -22,4 +23,12 @@ inline std::vector<uint8_t> DemoArchiveWithout(const std::vector<std::string>& l
     zip.Stored(m.name, std::string(bytes.begin(), bytes.end()));
   }
   return zip.Build();
+}
+
+// One member of the demo archive; empty when it cannot be read.
+inline std::vector<uint8_t> DemoMember(const std::string& name) {
+  datatest::DataArchive demo;
+  std::string why;
+  if (!demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) return {};
+  return demo.ReadOrEmpty(name);
 }
