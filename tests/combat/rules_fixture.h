@@ -86,17 +86,10 @@ class RulesTest : public WorldTest {
     WorldTest::TearDown();
   }
 
-  // An item of a group of its own.
+  // An item of a group of its own, of 10 uses.
   Item* Tool(uint32_t uid, int32_t kind, uint16_t subtype = 0, uint16_t power = 0, int32_t price = 100,
              uint16_t knowledge = 0) {
-    Item* item = AddItem(uid);
-    item->kind = kind;
-    item->subtype = subtype;
-    item->power = power;
-    item->price = price;
-    item->knowledge = knowledge;
-    item->uses = 10;
-    return item;
+    return AddKind(uid, kind, 10, power, subtype, price, knowledge);
   }
   MonsterRecord* Record(uint32_t uid, int32_t health, int32_t dex = 8, int32_t str = 6) {
     MonsterRecord* record = new MonsterRecord;
