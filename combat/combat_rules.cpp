@@ -86,7 +86,7 @@ void MakeStrong(int32_t* flags, int32_t dropped) { *flags = (*flags & ~dropped) 
 // From the raw damage to the blow d takes: at least atk / 2, a critical's
 // multiplier (x 2 from the hero, x 3 / 2 from the monster), the spread,
 // a monster left below 3 health finished, and a blow of all d's health
-// reported as a strong one.
+// (never below 0) reported as a strong one.
 void LandBlow(CombatRandom* random, const Creature* a, Creature* d, CombatResult* r, int64_t raw,
               int32_t atk, bool critical, int32_t physical) {
   int32_t dmg = Saturate32(raw > atk / 2 ? raw : atk / 2);
@@ -99,7 +99,7 @@ void LandBlow(CombatRandom* random, const Creature* a, Creature* d, CombatResult
   const int32_t health = d->nHth;
   if (!IsHero(d) && int64_t(health) - dmg < 3) dmg = health;
   if (dmg >= health) {
-    dmg = health;
+    dmg = health > 0 ? health : 0;  // a story record may start a fighter beaten
     MakeStrong(&r->flags, kResultHit | kResultCritical);
   }
   r->damage = dmg;

@@ -173,6 +173,19 @@ TEST_F(StrikeTest, AWandItsHolderCannotUseDoesNothing) {
   EXPECT_EQ(d.nHth, 40);
 }
 
+TEST_F(StrikeTest, AFighterAlreadyBeatenTakesNoNegativeBlow) {
+  for (int32_t health : {0, -5}) {
+    Fighter a(true, Stats{10, 5}, 50), d(false, Stats{8, 0, 3}, health);
+    a.Hold(Weapon(kSword));
+    CombatRandom random{0};
+    CombatResult r;
+    WeaponAttack(&random, &a, &d, &r, 0);
+    EXPECT_EQ(r.damage, 0) << health;
+    EXPECT_EQ(r.flags, kResultStrong) << health;
+    EXPECT_EQ(d.nHth, health);
+  }
+}
+
 TEST_F(StrikeTest, HugeStoryValuesNeverTurnDamageNegative) {
   const int32_t big = INT32_MAX;
   const Stats cases[][2] = {{{10, big}, {8, 0, big}}, {{10, big / 3}, {8, 0, 0}}, {{10, big}, {8, 0, -big}}};
