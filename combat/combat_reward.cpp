@@ -124,8 +124,9 @@ void ComputeReward(CombatFight* fight, CombatReward* reward) {
   reward->xp = XpReward(hero->nLev, hero->nLevExp, monster->nLev, monster->fromEncounter);
   Give(hero, *reward);
   if (record.rewardFlag != 0) reward->xp = hero->nLevExp;
-  // Experience never falls: a negative amount (a broken LevExp) is not given.
-  if (reward->xp <= 0) return;
+  // Experience never falls: a negative amount (a broken LevExp) gives none.
+  if (reward->xp < 0) reward->xp = 0;
+  if (reward->xp == 0) return;
   fight->world->AddExperience(uint32_t(reward->xp));
   if (hero->nExp >= hero->nLevExp) reward->levelUp = 1;
 }

@@ -163,6 +163,16 @@ TEST_F(RewardTest, HealingAndTheRewardFlag) {
   EXPECT_EQ(reward.levelUp, 1);
 }
 
+TEST_F(RewardTest, ABrokenLevExpGivesNoExperience) {
+  hero_->nExp = 30;
+  hero_->nLevExp = -50;
+  record_->rewardFlag = 1;
+  const CombatReward reward = Reward(0);
+  EXPECT_EQ(reward.xp, 0);
+  EXPECT_EQ(hero_->nExp, 30);
+  EXPECT_EQ(reward.levelUp, 0);
+}
+
 TEST_F(RewardTest, EnoughExperienceLevelsUp) {
   hero_->nExp = 80;
   fight_.monster->fromEncounter = 1;
