@@ -122,5 +122,6 @@ about = "He lives in the cave."
 [topic "[main]:Greet"]
 answer = "Who are you?"
 reply = "Only an old hermit. Take this, it keeps the dark away."
-done = flag:key_asked
+done = flag:amulet_given
 do give_item item:"Amulet"
+do set_flag flag:amulet_given, 1, 0

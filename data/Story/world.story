@@ -21,6 +21,9 @@ uid = 0x1302
 [flag "key_returned"]
 uid = 0x1303
 
+[flag "amulet_given"]
+uid = 0x1304
+
 [quest "The old key"]
 uid = 0x1401
 title = "Mira's old key"
