@@ -167,6 +167,8 @@ const RefusalCase kRefusals[] = {
      "do give_money 5", "Story/s.story:11", "never names its level"},
     {"a figure put in water", "Story/s.story", "do switch level:L1, @lever", "do spawn_npc npc:Mira, level:L1, @water",
      "Story/s.story:15", "cannot stand"},
+    {"stairs with no level below", "Story/s.story", "do switch level:L1, @lever", "do stairs 0",
+     "Story/s.story:11", "no next level"},
     {"an unknown mnemonic", "Story/s.story", "do switch", "do swich", "Story/s.story:15", "swich"},
     {"an unknown key", "Story/s.story", "uid = 31", "uid = 31\ncolour = 3", "Story/s.story:7", "no key 'colour'"},
     {"a sound the archive lacks", "Story/s.story", "do switch level:L1, @lever", "do sound \"../x.wav\"",

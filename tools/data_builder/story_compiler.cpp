@@ -108,6 +108,7 @@ class Compiler {
     for (const RecordBlock& r : records) Compile(r);
     PlaceMaps();
     CheckPortals();
+    for (size_t i = 0; i < story_.triggers.size(); ++i) CheckStairs(story_.triggers[i], *triggerBlocks_[i]);
     return std::move(story_);
   }
 
@@ -133,7 +134,10 @@ class Compiler {
     else if (b.kind == "group") story_.itemGroups.push_back(records.Group(b, r.riders));
     else if (b.kind == "npc") story_.npcs.push_back(records.Npc(b, r.riders));
     else if (b.kind == "monster") story_.monsters.push_back(records.Monster(b));
-    else if (b.kind == "trigger") story_.triggers.push_back(records.Trigger(b));
+    else if (b.kind == "trigger") {
+      story_.triggers.push_back(records.Trigger(b));
+      triggerBlocks_.push_back(&b);
+    }
   }
 
   // Each map in exactly one region, in the region's order.
@@ -186,6 +190,40 @@ class Compiler {
     }
   }
 
+  // The level before or after `level` in its map, 0 when there is none.
+  uint32_t NeighbourLevel(uint32_t level, bool previous) const {
+    for (const MapDraft& d : drafts_)
+      for (size_t i = 0; i < d.map.levels.size(); ++i) {
+        if (d.map.levels[i].uid != level) continue;
+        if (previous) return i > 0 ? d.map.levels[i - 1].uid : 0;
+        return i + 1 < d.map.levels.size() ? d.map.levels[i + 1].uid : 0;
+      }
+    return 0;
+  }
+
+  // Stairs fired from a cell the trigger's condition names land the hero
+  // one cell aside on the next or previous level of the map: that level
+  // must exist and the hero must be able to stand there.
+  void CheckStairs(const story::Trigger& t, const SourceBlock& block) const {
+    constexpr uint16_t kStairs = 1025;
+    constexpr uint8_t kCellEvent = 6;
+    for (const story::KeyedAction& k : t.actions) {
+      if (k.action.code != kStairs) continue;
+      for (const story::Condition& c : t.condition.conditions) {
+        if (c.kind != kCellEvent || c.a != t.level) continue;
+        const int32_t x = int32_t(c.b & 0xFFFF), y = int32_t(c.b >> 16);
+        const LevelCell& from = context_.CellAt(t.level, x, y);
+        if (from.walls != 0) continue;  // a stair wall decides its own side
+        const int32_t side = from.tile == 32 || from.tile == 64 ? 1 : -1;
+        const bool previous = k.action.a != 0;
+        const uint32_t to = NeighbourLevel(t.level, previous);
+        if (to == 0) FailAt(block.place, std::string("the stairs lead to no ") + (previous ? "previous" : "next") + " level");
+        CheckTravel(to, uint32_t(x + (previous ? -side : side)) | uint32_t(y) << 16, block.place,
+                    "the stairs' landing");
+      }
+    }
+  }
+
   fs::path dataDir_;
   StoryContext context_;
   ScriptUses uses_;
@@ -193,7 +231,7 @@ class Compiler {
   Legend legend_;
   std::deque<std::vector<SourceBlock>> mapFiles_, files_;
   std::deque<MapDraft> drafts_;
-  std::vector<const SourceBlock*> regionBlocks_;
+  std::vector<const SourceBlock*> regionBlocks_, triggerBlocks_;
   story::Story story_;
 };
 
