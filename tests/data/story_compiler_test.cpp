@@ -169,6 +169,7 @@ const RefusalCase kRefusals[] = {
      "Story/s.story:15", "cannot stand"},
     {"stairs with no level below", "Story/s.story", "do switch level:L1, @lever", "do stairs 0",
      "Story/s.story:11", "no next level"},
+    {"a premade figure gfx.ini lacks", "Story/s.story", "uid = 31", "uid = 31\nlook = 1, 0, 0, 0", "Story/s.story:7", "premade"},
     {"an unknown mnemonic", "Story/s.story", "do switch", "do swich", "Story/s.story:15", "swich"},
     {"an unknown key", "Story/s.story", "uid = 31", "uid = 31\ncolour = 3", "Story/s.story:7", "no key 'colour'"},
     {"a sound the archive lacks", "Story/s.story", "do switch level:L1, @lever", "do sound \"../x.wav\"",
@@ -184,6 +185,15 @@ TEST_F(StoryCompiler, EachCheckRefusesItsSourceAtItsLine) {
     EXPECT_EQ(refusal.rfind(std::string(c.place) + ":", 0), 0u) << refusal;
     EXPECT_NE(refusal.find(c.reason), std::string::npos) << refusal;
   }
+}
+
+TEST_F(StoryCompiler, ATriggerCellMustLieOnTheTriggersLevel) {
+  Patch("maps/m.map", "\n[level \"L1\"]",
+        "\n[level \"L0\"]\nuid = 0x30\nmark = 'z', far\nground:\n.\n\nthings:\n.\n\nmarks:\nz\n\n[level \"L1\"]");
+  Patch("Story/s.story", "if acted @lever", "if entered @far");
+  const std::string refusal = datatest::Refusal([&] { Members(); });
+  EXPECT_EQ(refusal.rfind("Story/s.story:14: ", 0), 0u) << refusal;
+  EXPECT_NE(refusal.find("another level"), std::string::npos) << refusal;
 }
 
 TEST_F(StoryCompiler, ARefusedBuildLeavesTheOldArchive) {

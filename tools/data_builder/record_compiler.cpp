@@ -14,6 +14,14 @@ constexpr int64_t kUsesUnlimited = 1000;
 constexpr int64_t kMagicCategory = 3;
 constexpr int64_t kQuestCategory = 6;
 constexpr const char* kSpriteFolder = "combat/monsters/";
+constexpr uint8_t kCellEvent = 6;
+
+// The n-th script line of that verb.
+const ScriptLine& ScriptLineOf(const SourceBlock& block, const std::string& verb, size_t n) {
+  for (const ScriptLine& line : block.script)
+    if (line.verb == verb && n-- == 0) return line;
+  return block.script.front();
+}
 
 std::optional<std::string> PooledText(BlockFields& f, const std::string& key) {
   std::optional<std::string> text = f.Text(key);
@@ -53,8 +61,12 @@ uint16_t Uses(BlockFields& f, int64_t subtype) {
   return uint16_t(uses);
 }
 
-void Look(BlockFields& f, uint8_t* premade, uint8_t* body, uint8_t* head, uint8_t* hair) {
+// The walking look; a premade figure counts from 1 in gfx.ini's list.
+void Look(BlockFields& f, const ArchiveView& archive, uint8_t* premade, uint8_t* body, uint8_t* head, uint8_t* hair) {
   const std::vector<int64_t> look = f.Ints("look", {0, 0, 0, 0}, 0, kU8);
+  if (size_t(look[0]) > archive.premades.size())
+    FailAt(f.Line("look")->place, "premade figure " + std::to_string(look[0]) + ": gfx.ini lists " +
+                                      std::to_string(archive.premades.size()));
   *premade = uint8_t(look[0]);
   *body = uint8_t(look[1]);
   *head = uint8_t(look[2]);
@@ -174,10 +186,7 @@ story::Npc RecordCompiler::Npc(const SourceBlock& block, const std::vector<const
   n.name = Name(block);
   n.uid = f.Uid();
   n.moveKind = uint8_t(f.Int("move", 0, 0, kLastWalkMode));
-  Look(f, &n.walkPremade, &n.walkBody, &n.walkHead, &n.walkHair);
-  if (n.walkPremade > context.archive.premades.size())
-    FailAt(f.Line("look")->place, "premade figure " + std::to_string(n.walkPremade) + ": gfx.ini lists " +
-                                      std::to_string(context.archive.premades.size()));
+  Look(f, context.archive, &n.walkPremade, &n.walkBody, &n.walkHead, &n.walkHair);
   const std::vector<int64_t> face = f.Ints("face", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 0, kU8);
   uint8_t* parts[] = {&n.faceHead, &n.faceTatoo, &n.faceEyes, &n.faceBrows, &n.faceMouth,
                       &n.faceNose, &n.faceClothes, &n.faceHair, &n.faceExtra};
@@ -201,7 +210,7 @@ story::Monster RecordCompiler::Monster(const SourceBlock& block) const {
   m.name = Name(block);
   m.uid = f.Uid();
   m.moveKind = uint8_t(f.Int("move", 0, 0, kLastWalkMode));
-  Look(f, &m.walkPremade, &m.walkBody, &m.walkHead, &m.walkHair);
+  Look(f, context.archive, &m.walkPremade, &m.walkBody, &m.walkHead, &m.walkHair);
   const std::vector<int64_t> walk = f.Ints("walk", std::vector<int64_t>(story::Monster::kWalkValues, 0), 0, kI32);
   for (size_t i = 0; i < walk.size(); ++i) {
     if (story::Monster::ByteWalkValue(i) && walk[i] > kU8)
@@ -261,6 +270,9 @@ story::Trigger RecordCompiler::Trigger(const SourceBlock& block) const {
   t.value = uint16_t(f.Int("value", 0, 0, kU16));
   t.note = PlainText(f, "note");
   t.condition = scripts.Conditions(block.script);
+  for (size_t i = 0; i < t.condition.conditions.size(); ++i)
+    if ((t.condition.conditions[i].kind & 0x7F) == kCellEvent && t.condition.conditions[i].a != t.level)
+      FailAt(ScriptLineOf(block, "if", i).place, "the cell lies on another level than the trigger's, so it never fires");
   t.actions = scripts.Actions(block.script, t.level);
   f.Done(true);
   if (!story::Names(t, t.level))
