@@ -233,6 +233,10 @@ TEST_F(StoryCompiler, ACellKeepsItsValuesAndTheObjectSwitchBit) {
   EXPECT_EQ(lever.background, 2);
   EXPECT_EQ(lever.object, 3);
   EXPECT_EQ(story::EncodeGrid({lever}), (std::vector<uint8_t>{0x84, 2, 3, 0}));  // flags: background, object
+  LevelCell wall{};
+  wall.walls = 2;
+  wall.decoration = 1;
+  EXPECT_EQ(story::EncodeGrid({wall}), (std::vector<uint8_t>{0x09, 2, 0, 0, 0, 1}));  // walls, then the decoration
   const story::Action& sw = s.triggers.at(0).actions.at(0).action;
   EXPECT_EQ(sw.b, 1u | 0x8000u | 1u << 16);
 }
