@@ -137,6 +137,8 @@ const RefusalCase kRefusals[] = {
      "maps/legend.txt:6", "tiles/walls_1.bmp"},
     {"a monster sprite without its folder", "Story/s.story", "[region", "[monster \"Wolf\"]\nuid = 9\nsprite = \"wolf.spr\"\n[region",
      "Story/s.story:3", "combat/monsters/NAME.spr"},
+    {"a monster sprite climbing out of its folder", "Story/s.story", "[region",
+     "[monster \"Wolf\"]\nuid = 9\nsprite = \"combat/monsters/../x.spr\"\n[region", "Story/s.story:3", "NAME letters"},
     {"a monster's health below its range", "Story/s.story", "[region",
      "[monster \"Wolf\"]\nuid = 9\nhealth = 5\nsprite = \"combat/monsters/wolf.spr\"\n[region", "Story/s.story:3", "10..10000"},
     {"condition kind 0", "Story/s.story", "if acted @lever", "if 0 1, 2", "Story/s.story:14", "kinds 1..10"},

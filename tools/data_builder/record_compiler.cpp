@@ -1,5 +1,7 @@
 #include "tools/data_builder/record_compiler.h"
 
+#include <cctype>
+
 #include "tools/data_builder/archive_rules.h"
 #include "tools/data_builder/block_fields.h"
 
@@ -15,6 +17,17 @@ constexpr int64_t kMagicCategory = 3;
 constexpr int64_t kQuestCategory = 6;
 constexpr const char* kSpriteFolder = "combat/monsters/";
 constexpr uint8_t kCellEvent = 6;
+
+// "combat/monsters/NAME.spr" with a plain NAME: the game takes any other
+// text for a bare name and builds a broken path from it.
+bool IsMonsterSprite(const std::string& s) {
+  const std::string folder = kSpriteFolder, ext = ".spr";
+  if (s.size() <= folder.size() + ext.size() || s.rfind(folder, 0) != 0 || s.compare(s.size() - ext.size(), ext.size(), ext) != 0)
+    return false;
+  for (size_t i = folder.size(); i < s.size() - ext.size(); ++i)
+    if (!std::isalnum(static_cast<unsigned char>(s[i])) && s[i] != '_' && s[i] != '-') return false;
+  return true;
+}
 
 // The n-th script line of that verb.
 const ScriptLine& ScriptLineOf(const SourceBlock& block, const std::string& verb, size_t n) {
@@ -229,13 +242,9 @@ story::Monster RecordCompiler::Monster(const SourceBlock& block) const {
   m.distance = int32_t(f.Int("distance", 0, 0, 200));
   m.sprite = f.Text("sprite");
   if (!m.sprite) FailAt(f.Place(), "a monster names its sprite: sprite = \"combat/monsters/NAME.spr\"");
-  {
-    const SourcePlace at = f.Line("sprite")->place;
-    const std::string rest = m.sprite->substr(std::min(m.sprite->size(), std::string(kSpriteFolder).size()));
-    if (m.sprite->rfind(kSpriteFolder, 0) != 0 || rest.size() < 5 || rest.find('/') != std::string::npos ||
-        rest.substr(rest.size() - 4) != ".spr")
-      FailAt(at, "a monster's sprite is \"combat/monsters/NAME.spr\", not \"" + *m.sprite + "\"");
-  }
+  if (!IsMonsterSprite(*m.sprite))
+    FailAt(f.Line("sprite")->place, "a monster's sprite is \"combat/monsters/NAME.spr\" (NAME letters, digits, '_' or '-'), not \"" +
+                                        *m.sprite + "\"");
   if (const KeyLine* items = f.Line("items"))
     for (const Value& v : items->values) {
       m.items.push_back(context.names.Resolve(v, SymbolKind::kItem, items->place, "a carried item"));
