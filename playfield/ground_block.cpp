@@ -157,6 +157,17 @@ void NameBlock(Sprite* block, int32_t cx, int32_t cy) {
 
 }  // namespace
 
+void PlaceGroundPieces(World* world, const MapLevel* level, Layer* layer, int32_t cx, int32_t cy) {
+  if (world == nullptr || level == nullptr || layer == nullptr) return;
+  const CellSpan own = BlockSpan(*level, cx, cy);
+  if (own.Empty()) return;
+  const GroundBuild g{&world->Tiles(), layer, level, cx, cy};
+  EachCell(g, WithRing(*level, own), BackgroundCell);
+  EachCell(g, own, GroundCell);
+  EachCell(g, own, DecorationCell);
+  EachCell(g, own, ShadeCell);
+}
+
 Sprite* BuildGroundBlock(World* world, const MapLevel* level, int32_t cx, int32_t cy) {
   if (world == nullptr || level == nullptr) return nullptr;
   const CellSpan own = BlockSpan(*level, cx, cy);
@@ -165,11 +176,7 @@ Sprite* BuildGroundBlock(World* world, const MapLevel* level, int32_t cx, int32_
   Layer scratch;
   scratch.SetSize(w, h);
   Sprite* block = BlackBlock(w, h);
-  const GroundBuild g{&world->Tiles(), &scratch, level, cx, cy};
-  EachCell(g, WithRing(*level, own), BackgroundCell);
-  EachCell(g, own, GroundCell);
-  EachCell(g, own, DecorationCell);
-  EachCell(g, own, ShadeCell);
+  PlaceGroundPieces(world, level, &scratch, cx, cy);
   scratch.RenderInto(block, 0, 0, w, h);
   scratch.DeleteAllSprites();
   if (world->Settings().graphicsQuality != 0) {

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+class Layer;
 class MapLevel;
 class Sprite;
 class World;
@@ -21,3 +22,7 @@ class World;
 // are named "@block@<cx>@<cy>@" in their caches. The caller owns it. Null
 // for a level without cells or a block outside the level.
 Sprite* BuildGroundBlock(World* world, const MapLevel* level, int32_t cx, int32_t cy);
+
+// The pieces of that block as tiles in layer, positioned in the block's
+// pixels (what BuildGroundBlock renders); nothing outside the level.
+void PlaceGroundPieces(World* world, const MapLevel* level, Layer* layer, int32_t cx, int32_t cy);
