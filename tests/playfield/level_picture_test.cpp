@@ -11,8 +11,11 @@
 #include <vector>
 
 #include "host/png_writer.h"
+#include "game/npc_record.h"
 #include "playfield/ground_block.h"
+#include "playfield/npc_portrait.h"
 #include "playfield/upper_sprites.h"
+#include "playfield/walk_sprite.h"
 #include "tests/playfield/tile_fixture.h"
 #include "tests/support/demo_module.h"
 
@@ -147,6 +150,44 @@ TEST_F(DemoLevelPictureTest, TheVillageOfTheDemoSheets) {
   EXPECT_EQ(Pixels(again->GetBitmap()), Pixels(b));
   delete again;
   delete picture;
+}
+
+// The demo's people: each look's eight standing frames in a row, the
+// portraits of the README's villager and of the hero beside them.
+TEST_F(DemoLevelPictureTest, ThePeopleOfTheDemo) {
+  const int32_t looks[][4] = {{0, 21, 0, 0}, {0, 5, 2, 3}, {0, 3, 1, 1}, {0, 4, 2, 2},
+                              {0, 2, 1, 2}, {2, 0, 0, 0}, {3, 0, 0, 0}};
+  constexpr int32_t kRows = sizeof looks / sizeof looks[0];
+  Sprite* picture = new Sprite();
+  picture->CreateBitmap(8 * 32 + 140, kRows * 32, false);
+  Bitmap* b = picture->GetBitmap();
+  for (int32_t i = 0; i < b->width * b->height; ++i) b->pixels[i] = 0x4208;
+  for (int32_t row = 0; row < kRows; ++row) {
+    Sprite* strip = ComposeNpcWalkSprite(world_, layer_, looks[row][0], looks[row][1], looks[row][2], looks[row][3], 1);
+    for (int32_t d = 0; d < 8; ++d) {
+      strip->SetFrame(3 * d + 1);
+      strip->x = 32 * d;
+      strip->y = 32 * row;
+      layer_->DrawSpriteInto(picture, strip);
+    }
+    delete strip;
+  }
+  const NpcFace faces[] = {{1, 0, 1, 1, 1, 1, 2, 1, 0}, {0, 0, 1, 1, 1, 1, 1, 4, 0}, {2, 1, 2, 2, 2, 1, 3, 3, 1}};
+  for (int i = 0; i < 3; ++i) {
+    SpriteRefList* portrait = ComposeNpcPortrait(world_, layer_, 8 * 32 + 8 + (i % 2) * 66, 4 + (i / 2) * 66, faces[i]);
+    layer_->DrawSpriteInto(picture, portrait->At(0)->sprite);
+    layer_->DeleteSpriteList(portrait);
+  }
+  Save(picture, "people_demo.png");
+  delete picture;
+
+  // The hero starts as body 21 and shows the first premade figure after a
+  // load: the same picture.
+  Sprite* body = ComposeNpcWalkSprite(world_, layer_, 0, 21, 0, 0, 1);
+  Sprite* premade = ComposeNpcWalkSprite(world_, layer_, 0, 0, 0, 0, 1);
+  EXPECT_EQ(Pixels(body->GetBitmap()), Pixels(premade->GetBitmap()));
+  delete body;
+  delete premade;
 }
 
 }  // namespace
