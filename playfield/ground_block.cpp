@@ -177,8 +177,7 @@ Sprite* BuildGroundBlock(World* world, const MapLevel* level, int32_t cx, int32_
   scratch.SetSize(w, h);
   Sprite* block = BlackBlock(w, h);
   PlaceGroundPieces(world, level, &scratch, cx, cy);
-  scratch.RenderInto(block, 0, 0, w, h);
-  scratch.DeleteAllSprites();
+  scratch.RenderInto(block, 0, 0, w, h);  // the scratch layer deletes its pieces when it goes
   if (world->Settings().graphicsQuality != 0) {
     AddLightNoise(block->GetBitmap(), level->Uid(), level->levelKind, cx, cy);
   }
