@@ -44,14 +44,16 @@ struct GroundBuild {
   Layer* layer;
   const MapLevel* level;
   int32_t cx, cy;
+  bool lent;  // the tiles are the cache's spares (a render of our own)
 
   const LevelCell& CellNear(int32_t x, int32_t y) const {
     return *level->CellAt(Clamp(x, 0, level->width - 1), Clamp(y, 0, level->height - 1));
   }
   int32_t PixelX(int32_t x) const { return (x - cx) * kTilePixels; }
   int32_t PixelY(int32_t y) const { return (y - cy) * kTilePixels; }
-  void Piece(int32_t kind, int32_t px, int32_t py, int32_t z, int32_t index, uint32_t mask = 0) const {
-    tiles->GetTile(kind, layer, px, py, z, index, mask);
+  Sprite* Piece(int32_t kind, int32_t px, int32_t py, int32_t z, int32_t index, uint32_t mask = 0) const {
+    return lent ? tiles->LendTile(kind, layer, px, py, z, index, mask)
+                : tiles->GetTile(kind, layer, px, py, z, index, mask);
   }
 };
 
@@ -120,8 +122,8 @@ void ShadeCell(const GroundBuild& g, int32_t x, int32_t y) {
   const uint8_t s = g.level->CellAt(x, y)->shade;
   if ((s & 63) == 0) return;
   const ShadeBlend& blend = kShadeBlends[s >> 6];
-  Sprite* shade = g.tiles->GetTile(kTileShade, g.layer, g.PixelX(x), g.PixelY(y), kShadeDepth, (s & 63) - 1,
-                                   SpriteFlags::ALPHA_LAYER | blend.flags);
+  Sprite* shade = g.Piece(kTileShade, g.PixelX(x), g.PixelY(y), kShadeDepth, (s & 63) - 1,
+                          SpriteFlags::ALPHA_LAYER | blend.flags);
   if (shade != nullptr) shade->SetAlpha(blend.alpha);
 }
 
@@ -155,17 +157,20 @@ void NameBlock(Sprite* block, int32_t cx, int32_t cy) {
   if (gSpriteDefCache != nullptr) gSpriteDefCache->Rename(block->def, name);
 }
 
+void PlacePieces(const GroundBuild& g) {
+  const CellSpan own = BlockSpan(*g.level, g.cx, g.cy);
+  EachCell(g, WithRing(*g.level, own), BackgroundCell);
+  EachCell(g, own, GroundCell);
+  EachCell(g, own, DecorationCell);
+  EachCell(g, own, ShadeCell);
+}
+
 }  // namespace
 
 void PlaceGroundPieces(World* world, const MapLevel* level, Layer* layer, int32_t cx, int32_t cy) {
   if (world == nullptr || level == nullptr || layer == nullptr) return;
-  const CellSpan own = BlockSpan(*level, cx, cy);
-  if (own.Empty()) return;
-  const GroundBuild g{&world->Tiles(), layer, level, cx, cy};
-  EachCell(g, WithRing(*level, own), BackgroundCell);
-  EachCell(g, own, GroundCell);
-  EachCell(g, own, DecorationCell);
-  EachCell(g, own, ShadeCell);
+  if (BlockSpan(*level, cx, cy).Empty()) return;
+  PlacePieces(GroundBuild{&world->Tiles(), layer, level, cx, cy, false});
 }
 
 Sprite* BuildGroundBlock(World* world, const MapLevel* level, int32_t cx, int32_t cy) {
@@ -176,8 +181,9 @@ Sprite* BuildGroundBlock(World* world, const MapLevel* level, int32_t cx, int32_
   Layer scratch;
   scratch.SetSize(w, h);
   Sprite* block = BlackBlock(w, h);
-  PlaceGroundPieces(world, level, &scratch, cx, cy);
-  scratch.RenderInto(block, 0, 0, w, h);  // the scratch layer deletes its pieces when it goes
+  PlacePieces(GroundBuild{&world->Tiles(), &scratch, level, cx, cy, true});
+  scratch.RenderInto(block, 0, 0, w, h);
+  world->Tiles().ReturnTiles(&scratch);
   if (world->Settings().graphicsQuality != 0) {
     AddLightNoise(block->GetBitmap(), level->Uid(), level->levelKind, cx, cy);
   }

@@ -30,6 +30,8 @@ Sprite* LoadTemplate(const TileKindInfo& info, const char* name) {
 
 TileSheet::~TileSheet() { delete sprite; }
 
+TileCache::~TileCache() = default;
+
 void TileCache::Add(Sprite* sprite, int kind, int32_t sheet) {
   if (!KindInRange(kind)) {
     delete sprite;
@@ -49,6 +51,7 @@ Sprite* TileCache::Find(int kind, int32_t sheet) const {
 
 void TileCache::Clear() {
   for (PtrArray<TileSheet>& kind : kinds_) kind.Clear();
+  if (lent_ == 0) spares_.Clear();  // lent ones still lie in a layer
 }
 
 Sprite* TileCache::Template(int kind, int32_t sheet) {
@@ -60,11 +63,36 @@ Sprite* TileCache::Template(int kind, int32_t sheet) {
   return sprite;
 }
 
-Sprite* TileCache::GetTile(int kind, Layer* layer, int32_t x, int32_t y, int32_t z, int32_t index,
-                           uint32_t setMask) {
+Sprite* TileCache::Pattern(int kind, int32_t index, int32_t* frame) {
   const TilePlace place = TilePlaceOf(kind, index);
-  if (place.sheet < 0 || layer == nullptr) return nullptr;
+  if (place.sheet < 0) return nullptr;
   Sprite* pattern = Template(kind, place.sheet);
   if (pattern == nullptr || pattern->def == nullptr) return nullptr;
-  return layer->AddSpriteClone(pattern, x, y, z, place.frame, setMask, 0);
+  *frame = place.frame;
+  return pattern;
+}
+
+Sprite* TileCache::GetTile(int kind, Layer* layer, int32_t x, int32_t y, int32_t z, int32_t index,
+                           uint32_t setMask) {
+  int32_t frame = 0;
+  Sprite* pattern = layer != nullptr ? Pattern(kind, index, &frame) : nullptr;
+  if (pattern == nullptr) return nullptr;
+  return layer->AddSpriteClone(pattern, x, y, z, frame, setMask, 0);
+}
+
+Sprite* TileCache::LendTile(int kind, Layer* layer, int32_t x, int32_t y, int32_t z, int32_t index,
+                            uint32_t setMask) {
+  int32_t frame = 0;
+  Sprite* pattern = layer != nullptr ? Pattern(kind, index, &frame) : nullptr;
+  if (pattern == nullptr) return nullptr;
+  if (lent_ == spares_.Count()) spares_.Add(new Sprite());
+  Sprite* tile = spares_.At(lent_++);
+  tile->Assign(*pattern);
+  layer->AddSprite(tile, x, y, z, frame, setMask, 0);
+  return tile;
+}
+
+void TileCache::ReturnTiles(Layer* layer) {
+  if (layer != nullptr) layer->ReleaseAllSprites();
+  lent_ = 0;
 }

@@ -5,6 +5,7 @@
 // are its own flags); it belongs to no layer, so it is never drawn itself.
 // Tiles are clones that share its definition. The cache owns the templates
 // and deletes them when cleared or destroyed; tiles keep their definition.
+// It also keeps the spare sprites it lends to block renders.
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,11 @@ struct TileSheet : HeapObject {
 
 class TileCache : public HeapObject {
  public:
+  TileCache() = default;
+  ~TileCache();  // where a Sprite is whole
+  TileCache(const TileCache&) = delete;
+  TileCache& operator=(const TileCache&) = delete;
+
   // The list of kind 0..10; the caller keeps kind in range.
   PtrArray<TileSheet>& Sheets(int kind) { return kinds_[kind]; }
   int Count(int kind) const { return kinds_[kind].Count(); }
@@ -47,8 +53,22 @@ class TileCache : public HeapObject {
   Sprite* GetTile(int kind, Layer* layer, int32_t x, int32_t y, int32_t z, int32_t index,
                   uint32_t setMask = 0);
 
+  // GetTile for one off-screen render (a map block): the tile is one of the
+  // cache's spare sprites, kept from render to render, so that a warm build
+  // allocates nothing. The layer must hold only lent tiles and give them
+  // back with ReturnTiles before it is deleted; one layer at a time.
+  Sprite* LendTile(int kind, Layer* layer, int32_t x, int32_t y, int32_t z, int32_t index,
+                   uint32_t setMask = 0);
+  // Takes every lent tile out of layer (without deleting it) for the next.
+  void ReturnTiles(Layer* layer);
+
  private:
   Sprite* Template(int kind, int32_t sheet);
+  // The template of the index's sheet and the index's frame in it; null
+  // for an index without a sheet.
+  Sprite* Pattern(int kind, int32_t index, int32_t* frame);
 
   PtrArray<TileSheet> kinds_[kTileKindCount];
+  PtrArray<Sprite> spares_;  // lent tiles first
+  int32_t lent_ = 0;
 };

@@ -31,6 +31,31 @@ TEST_F(TileCacheTest, ATileSharesItsSheetsTemplateLoadedOnce) {
   EXPECT_EQ(a->h, 32);
 }
 
+TEST_F(TileCacheTest, LentTilesComeBackForTheNextRender) {
+  TileCache& tiles = world_->Tiles();
+  Sprite* a = tiles.LendTile(kTileGround, layer_, 10, 20, 200, 5);
+  Sprite* b = tiles.LendTile(kTileShade, layer_, 0, 0, 250, 0, SpriteFlags::ALPHA_LAYER);
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(tiles.LendTile(kTileGround, layer_, 0, 0, 0, -1), nullptr);
+  EXPECT_EQ(a->def, tiles.Find(kTileGround, 1)->def);
+  EXPECT_EQ(a->frame, 1);
+  EXPECT_EQ(a->z, 200);
+  EXPECT_EQ(b->flags, SpriteFlags::ALPHA_LAYER);
+  tiles.ReturnTiles(layer_);
+  EXPECT_EQ(layer_->Count(), 0);
+  // The same two sprites again, made over from their new templates.
+  Sprite* c = tiles.LendTile(kTileDecoration, layer_, 1, 2, 201, 0);
+  Sprite* d = tiles.LendTile(kTileGround, layer_, 3, 4, 200, 6);
+  EXPECT_EQ(c, a);
+  EXPECT_EQ(d, b);
+  EXPECT_EQ(c->def, tiles.Find(kTileDecoration, 0)->def);
+  EXPECT_EQ(d->frame, 2);
+  EXPECT_EQ(d->flags, SpriteFlags::TRANS_COLOR);
+  EXPECT_EQ(layer_->At(0), d);  // by depth
+  tiles.ReturnTiles(layer_);
+}
+
 TEST_F(TileCacheTest, TemplatesByKind) {
   const struct { int kind; int32_t index; uint32_t flags; int32_t frameHeight; } kRows[] = {
       {kTileBackground, 4, SpriteFlags::TRANS_COLOR, 32}, {kTileShade, 1, 0, 32},
