@@ -13,7 +13,8 @@
 // window are built as they enter it (ground, upper and animated groups)
 // and freed when they leave, and the ground and object layers are drawn
 // whole every frame. Per frame: the total, the building and the ground
-// layer's drawing, next to a memcpy of the frame (320 x 320 x 2 bytes).
+// layer's drawing, next to a memcpy of the frame (320 x 320 x 2 bytes) and
+// to the same bytes copied in the rows of the blocks that cover it.
 //
 // Goals: a block without noise within 1.5 x its floor; the ground layer's
 // drawing within 1.3 x the memcpy.
@@ -260,12 +261,35 @@ void BM_FrameMemcpy(benchmark::State& state) {
   }
 }
 
+// The same frame copied in the pieces that 96 x 96 blocks cut it into (the
+// origin at 48, 48: four pieces across, the outer two partial, four down),
+// each row of each piece one memcpy from a block-sized source of its own.
+void BM_FrameMemcpyInBlockRows(benchmark::State& state) {
+  constexpr int32_t kPieces = (kView + 48 + 95) / 96;
+  std::vector<uint16_t> blocks(size_t(kPieces) * kPieces * 96 * 96, 0x1234), to(kView * kView);
+  for (auto _ : state) {
+    for (int32_t y = 0; y < kView; ++y) {
+      const int32_t by = (y + 48) / 96, sy = (y + 48) % 96;
+      for (int32_t bx = 0; bx < kPieces; ++bx) {
+        const int32_t x0 = bx * 96 - 48 > 0 ? bx * 96 - 48 : 0;
+        const int32_t x1 = bx * 96 + 48 < kView ? bx * 96 + 48 : kView;
+        const uint16_t* from = blocks.data() + (size_t(by) * kPieces + size_t(bx)) * 96 * 96;
+        memcpy(to.data() + size_t(y) * kView + x0, from + sy * 96 + (x0 - (bx * 96 - 48)),
+               sizeof(uint16_t) * size_t(x1 - x0));
+      }
+    }
+    benchmark::DoNotOptimize(to[0]);
+    benchmark::ClobberMemory();
+  }
+}
+
 BENCHMARK(BM_GroundBlockBuild)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroundBlockBuildWithNoise)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroundBlockFloorSpriteBlit)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GroundBlockPlaceOnly)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ScrollFrame)->Unit(benchmark::kMicrosecond)->Iterations(4 * (kTravel + 1));
 BENCHMARK(BM_FrameMemcpy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameMemcpyInBlockRows)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
