@@ -42,7 +42,9 @@
 #include "playfield/ground_block.h"
 #include "playfield/map_region.h"
 #include "playfield/upper_sprites.h"
+#include "tests/gfx/target_buffer.h"
 #include "tests/playfield/tile_sheets.h"
+#include "tests/playfield/square_level.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -58,17 +60,6 @@ uint32_t Next(uint32_t* seed) {
   return *seed >> 8;
 }
 
-DrawTarget TargetOver(uint16_t* pixels, int32_t w, int32_t h) {
-  DrawTarget t{};
-  t.bitsPerPixel = 16;
-  t.xStep = 2;
-  t.yStep = 2 * w;
-  t.pixels = reinterpret_cast<uint8_t*>(pixels);
-  t.right = w;
-  t.bottom = h;
-  return t;
-}
-
 struct Bench {
   Bench() : launcher(Options(), clock) {
     launcher.Send(kCmdQuery);
@@ -80,15 +71,7 @@ struct Bench {
     CreateResourceCaches(gFileSystem);
     gBitmapCache->SetKeepUnreferenced(true);
     gSpriteDefCache->SetKeepUnreferenced(true);
-    MapRegion* region = new MapRegion(world);
-    world->Regions().Add(region);
-    Map* map = new Map(region);
-    region->maps.Add(map);
-    level = new MapLevel(map);
-    level->width = level->height = kSide;
-    map->levels.Add(level);
-    world->RegisterRecord(level, 2);
-    level->AllocateCells();
+    level = NewSquareLevel(world, kSide);
     Furnish();
     ground.SetSize(kView, kView);
     objects.SetSize(kView, kView);
@@ -198,12 +181,12 @@ void BM_GroundBlockFloorSpriteBlit(benchmark::State& state) {
   Bench& b = TheBench();
   Layer pieces;
   PlaceGroundPieces(b.world, b.level, &pieces, 3 * kMixedBlock, 3 * kMixedBlock);
-  std::vector<uint16_t> pixels(96 * 96);
-  const DrawTarget t = TargetOver(pixels.data(), 96, 96);
+  TargetBuffer pixels(96, 96);
+  const DrawTarget t = pixels.Whole();
   const BlitClip clip{0, 0, 0, 0, 96, 96};
   for (auto _ : state) {
     for (int i = 0; i < pieces.Count(); ++i) SpriteBlit(&pieces, &t, pieces.At(i), &clip);
-    benchmark::DoNotOptimize(pixels[0]);
+    benchmark::DoNotOptimize(pixels.px[0]);
   }
   state.counters["pieces"] = pieces.Count();
 }
@@ -221,8 +204,8 @@ void BM_GroundBlockPlaceOnly(benchmark::State& state) {
 
 void BM_ScrollFrame(benchmark::State& state) {
   Bench& b = TheBench();
-  std::vector<uint16_t> frame(kView * kView);
-  DrawTarget t = TargetOver(frame.data(), kView, kView);
+  TargetBuffer frame(kView, kView);
+  DrawTarget t = frame.Whole();
   using Clock = std::chrono::steady_clock;
   Clock::duration building{}, groundDraw{}, objectDraw{};
   int32_t step = 0;
@@ -240,7 +223,7 @@ void BM_ScrollFrame(benchmark::State& state) {
     building += t1 - t0;
     groundDraw += t2 - t1;
     objectDraw += t3 - t2;
-    benchmark::DoNotOptimize(frame[0]);
+    benchmark::DoNotOptimize(frame.px[0]);
   }
   const double n = double(state.iterations());
   const double build = std::chrono::duration<double, std::nano>(building).count() / n;
