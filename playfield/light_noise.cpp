@@ -3,6 +3,7 @@
 #include "engine/fixed_math.h"
 #include "engine/random.h"
 #include "gfx/bitmap.h"
+#include "gfx/blit_lanes.h"
 
 namespace {
 
@@ -71,12 +72,80 @@ uint16_t Shifted(uint16_t p, const Shift& s) {
   return Pack(r + s.r, g + s.g, b + s.b);
 }
 
-// Pixels x0 .. x1 - 1 of row y, all with noise value n.
+#if VARNOLT_BLIT_LANES
+// The two parities' shifts in alternating 16-bit lanes, the first in lane 0.
+struct ShiftLanes {
+  __m128i r, g, b;  // additions, or the factor in r
+};
+
+__m128i Alternate(int32_t first, int32_t second) {
+  return _mm_unpacklo_epi16(Lanes::Splat(uint32_t(first)), Lanes::Splat(uint32_t(second)));
+}
+
+ShiftLanes LanesOf(const Shift& first, const Shift& second, bool scales) {
+  if (scales) return ShiftLanes{Alternate(first.f, second.f), _mm_setzero_si128(), _mm_setzero_si128()};
+  return ShiftLanes{Alternate(first.r, second.r), Alternate(first.g, second.g), Alternate(first.b, second.b)};
+}
+
+// The lanes hold every step exactly: small additions, factors of 1..65535.
+bool FitsLanes(const Shift& s, bool scales) {
+  constexpr int32_t kSmall = 4096;
+  if (scales) return s.f > 0 && s.f <= 0xFFFF;
+  return s.r > -kSmall && s.r < kSmall && s.g > -kSmall && s.g < kSmall && s.b > -kSmall && s.b < kSmall;
+}
+
+__m128i Clamp255(__m128i v) {
+  return _mm_min_epi16(_mm_max_epi16(v, _mm_setzero_si128()), Lanes::Splat(255));
+}
+
+// Shifted, eight pixels at once: channels to 8 bits, shifted, clamped, packed.
 template <bool kScales>
-void ShiftRun(uint16_t* row, int32_t x0, int32_t x1, int32_t y, const NoiseKind& k, int32_t n) {
+__m128i ShiftedLanes(__m128i p, const ShiftLanes& s) {
+  const __m128i r = _mm_slli_epi16(Lanes::Red(p), 3), g = _mm_slli_epi16(Lanes::Green(p), 2),
+                b = _mm_slli_epi16(Lanes::Blue(p), 3);
+  if (kScales) {
+    // (c x f) >> 8 as the high half of (c << 8) x f; c x f / 256 is never negative.
+    return Lanes::Pack(_mm_srli_epi16(Clamp255(_mm_mulhi_epu16(_mm_slli_epi16(r, 8), s.r)), 3),
+                       _mm_srli_epi16(Clamp255(_mm_mulhi_epu16(_mm_slli_epi16(g, 8), s.r)), 2),
+                       _mm_srli_epi16(Clamp255(_mm_mulhi_epu16(_mm_slli_epi16(b, 8), s.r)), 3));
+  }
+  return Lanes::Pack(_mm_srli_epi16(Clamp255(_mm_add_epi16(r, s.r)), 3),
+                     _mm_srli_epi16(Clamp255(_mm_add_epi16(g, s.g)), 2),
+                     _mm_srli_epi16(Clamp255(_mm_add_epi16(b, s.b)), 3));
+}
+
+// The first lanes of eight, up to n of them.
+__m128i FirstLanes(int32_t n) {
+  return _mm_cmpgt_epi16(Lanes::Splat(uint32_t(n)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+}
+
+// The first pixel of x0 .. x1 - 1 not yet shifted: eights of lanes from x0,
+// a last part-filled eight where the row goes on beyond it.
+template <bool kScales>
+int32_t ShiftEights(uint16_t* row, int32_t x0, int32_t x1, int32_t width, const Shift& first,
+                    const Shift& second) {
+  if (!FitsLanes(first, kScales) || !FitsLanes(second, kScales)) return x0;
+  const ShiftLanes lanes = LanesOf(first, second, kScales);
+  int32_t x = x0;
+  for (; x + 8 <= x1; x += 8) Lanes::Store(row + x, ShiftedLanes<kScales>(Lanes::Load(row + x), lanes));
+  if (x == x1 || x + 8 > width) return x;
+  const __m128i p = Lanes::Load(row + x);
+  Lanes::Store(row + x, Lanes::Select(FirstLanes(x1 - x), ShiftedLanes<kScales>(p, lanes), p));
+  return x1;
+}
+#endif
+
+// Pixels x0 .. x1 - 1 of row y (of width pixels), all with noise value n.
+template <bool kScales>
+void ShiftRun(uint16_t* row, int32_t x0, int32_t x1, int32_t width, int32_t y, const NoiseKind& k,
+              int32_t n) {
   if (n == 0) return;
   const Shift byParity[2] = {ShiftFor(k, 0, n), ShiftFor(k, 1, n)};
-  for (int32_t x = x0; x < x1; ++x) row[x] = Shifted<kScales>(row[x], byParity[(x + y) & 1]);
+  int32_t x = x0;
+#if VARNOLT_BLIT_LANES
+  x = ShiftEights<kScales>(row, x0, x1, width, byParity[(x0 + y) & 1], byParity[(x0 + y + 1) & 1]);
+#endif
+  for (; x < x1; ++x) row[x] = Shifted<kScales>(row[x], byParity[(x + y) & 1]);
 }
 
 // A fresh value at x = 0 and wherever (x + s) is a multiple of the period;
@@ -89,7 +158,7 @@ void NoiseRow(uint16_t* row, int32_t width, int32_t y, const Wave& w, const Nois
   if (next == 0) next = k.period;
   for (int32_t x = 0; x < width; x = next, next += k.period) {
     const int32_t n = NoiseAt(w, k, x + kCellPixels * cx, y + kCellPixels * cy);
-    ShiftRun<kScales>(row, x, next < width ? next : width, y, k, n);
+    ShiftRun<kScales>(row, x, next < width ? next : width, width, y, k, n);
   }
 }
 

@@ -30,6 +30,7 @@ Sprite* LoadTemplate(const TileKindInfo& info, const char* name) {
 
 TileSheet::~TileSheet() { delete sprite; }
 
+TileCache::TileCache() = default;
 TileCache::~TileCache() = default;
 
 void TileCache::Add(Sprite* sprite, int kind, int32_t sheet) {

@@ -29,8 +29,8 @@ struct TileSheet : HeapObject {
 
 class TileCache : public HeapObject {
  public:
-  TileCache() = default;
-  ~TileCache();  // where a Sprite is whole
+  TileCache();
+  ~TileCache();  // both where a Sprite is whole
   TileCache(const TileCache&) = delete;
   TileCache& operator=(const TileCache&) = delete;
 

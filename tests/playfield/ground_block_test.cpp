@@ -228,17 +228,21 @@ TEST_F(GroundBlockTest, RenderedInDepthOrder) {
 }
 
 TEST_F(GroundBlockTest, LightNoiseMatchesItsFormulasForEveryLevelKind) {
+  // Blocks 96, 64 and 32 pixels wide: rows that end inside a run of one value.
+  const struct { int32_t cx, cy; } kBlocks[] = {{1, 1}, {3, 3}, {4, 0}};
   for (uint32_t kind = 0; kind <= 6; ++kind) {
     MapLevel* level = Mixed(kind);
-    world_->Settings().graphicsQuality = 0;
-    std::vector<uint16_t> expected = Pixels(Build(level, 1, 1)->GetBitmap());
-    const std::vector<uint16_t> plain = expected;
-    world_->Settings().graphicsQuality = 1;
-    const Bitmap* noisy = Build(level, 1, 1)->GetBitmap();
-    if (kind <= 5) ReferenceNoise(&expected, noisy->width, noisy->height, level->Uid(), kind, 1, 1);
-    EXPECT_EQ(Pixels(noisy), expected) << "kind " << kind;
-    EXPECT_EQ(Pixels(noisy) != plain, kind <= 5) << "kind " << kind;
-    EXPECT_EQ(Pixels(Build(level, 1, 1)->GetBitmap()), Pixels(noisy)) << "rebuilt, kind " << kind;
+    for (const auto& at : kBlocks) {
+      world_->Settings().graphicsQuality = 0;
+      std::vector<uint16_t> expected = Pixels(Build(level, at.cx, at.cy)->GetBitmap());
+      const std::vector<uint16_t> plain = expected;
+      world_->Settings().graphicsQuality = 1;
+      const Bitmap* noisy = Build(level, at.cx, at.cy)->GetBitmap();
+      if (kind <= 5) ReferenceNoise(&expected, noisy->width, noisy->height, level->Uid(), kind, at.cx, at.cy);
+      EXPECT_EQ(Pixels(noisy), expected) << "kind " << kind << " at " << at.cx;
+      EXPECT_EQ(Pixels(noisy) != plain, kind <= 5) << "kind " << kind << " at " << at.cx;
+      EXPECT_EQ(Pixels(Build(level, at.cx, at.cy)->GetBitmap()), Pixels(noisy)) << "rebuilt, kind " << kind;
+    }
     level->FreeCells();
   }
 }
