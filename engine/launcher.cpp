@@ -68,5 +68,7 @@ void HostCallService(int kind) {
   CallLauncher(selector, kRoutineArgs, 4);
 }
 
+void HostPictureShown() { CallLauncher(kSelectorPictureShown, nullptr, 0); }
+
 void LeaveRequest(uint32_t request) { gLauncher.hostBlock[kHostWordCommand] = request; }
 void RequestQuit() { LeaveRequest(kRequestQuit); }

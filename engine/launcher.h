@@ -37,6 +37,8 @@ void HostLockRelease();
 // Runs launcher routine 0 (archive bytes) or 1 (chunk bytes); the caller has
 // filled the request words; the answer's address is then at offset 10636.
 void HostCallService(int kind);
+// Tells the launcher that a new picture stands in the frame buffer.
+void HostPictureShown();
 
 void RequestQuit();
 void LeaveRequest(uint32_t request);  // writes word 0 of the HostBlock

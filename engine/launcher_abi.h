@@ -109,6 +109,11 @@ enum HostSelector : uint32_t {
   // Not a handheld routine: where the critical-error screen hands control
   // to the launcher instead of spinning. Arguments: a HaltArgs.
   kSelectorHalt = 0x7FFF0000,
+  // Not a handheld routine either: the module has just copied a picture into
+  // the frame buffer. On the handheld the frame buffer is the screen and
+  // shows it by itself; a launcher with a screen of its own shows it now.
+  // No arguments.
+  kSelectorPictureShown = 0x7FFF0001,
 };
 
 struct HaltArgs {

@@ -21,17 +21,7 @@ constexpr int kUpdates = 2000;
 constexpr int kRoundEvery = 50;
 constexpr int kEffectFiles = 4;
 
-
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < kOptionBytes) return 0;
-  fuzzstage::SetUpModule();
-  const uint8_t* p = data + kOptionBytes;
-  const uint8_t* end = data + size;
-  fuzzstage::WritePool("actions/a.txt", fuzzstage::TakePart(&p, end));
-  for (int i = 0; i < kEffectFiles; ++i) fuzzstage::WritePool("effects/e" + std::to_string(i) + ".txt", fuzzstage::TakePart(&p, end));
-
+void Play(const uint8_t* data) {
   fuzzstage::Stage s =
       fuzzstage::Start(fuzzstage::AnchorFlags(data[2]), fuzzstage::AnchorFlags(data[2] >> 4), data[5]);
   const int32_t id = s.player->AddAction("a", s.layer, s.sprites[1], s.sprites[2], data[0] & 7, int8_t(data[1]) % 8);
@@ -52,5 +42,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (u % kRoundEvery == kRoundEvery - 1) s.player->TickWaits();
   }
   fuzzstage::Stop(s, fighters);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size < kOptionBytes) return 0;
+  fuzzstage::SetUpModule();
+  const uint8_t* p = data + kOptionBytes;
+  const uint8_t* end = data + size;
+  fuzzstage::WritePool("actions/a.txt", fuzzstage::TakePart(&p, end));
+  for (int i = 0; i < kEffectFiles; ++i) fuzzstage::WritePool("effects/e" + std::to_string(i) + ".txt", fuzzstage::TakePart(&p, end));
+
+  fuzzstage::Play([data] { Play(data); });
   return 0;
 }

@@ -1,9 +1,12 @@
-// The stage the action and effect fuzz targets play on: the module bound
-// to a launcher, a pool holding the fighters' sheet ("fighters/f.spr", with
-// the animations moves play), a dragonfly head and a lens-flare light, and
-// per input a 320 x 320 View with the fighters' layer: a backdrop and two
-// fighters. Stop checks that the layer holds what it held and that the heap
-// is back as it was, and traps otherwise.
+// The stage the action and effect fuzz targets play on: for every input a
+// fresh module heap and file pool holding the fighters' sheet
+// ("fighters/f.spr", with the animations moves play), a dragonfly head, a
+// lens-flare light and the other sprites the demo effects name, and a
+// 320 x 320 View with the fighters' layer: a backdrop and two fighters.
+// Stop checks that the layer holds what it held and that the heap is back
+// as it was, and traps otherwise. An input whose effect names a sprite file
+// the pool lacks rightly ends in "Failed to open file" (sprite files are
+// mandatory): Play returns early then, and the next input starts over.
 #pragma once
 
 #include <cstddef>
@@ -14,16 +17,13 @@
 #include "combat/action_player.h"
 #include "engine/file_system.h"
 #include "engine/heap.h"
-#include "engine/host_hooks.h"
 #include "engine/random.h"
 #include "engine/vfs.h"
-#include "gfx/bitmap_cache.h"
+#include "fuzz/fuzz_module.h"
 #include "gfx/layer.h"
 #include "gfx/resource_caches.h"
 #include "gfx/sprite.h"
-#include "gfx/sprite_def_cache.h"
 #include "gfx/view.h"
-#include "host/bound_module.h"
 #include "tests/support/view_bands.h"
 #include "tools/bmp/bmp_writer.h"
 
@@ -50,15 +50,9 @@ inline std::string TakePart(const uint8_t** p, const uint8_t* end) {
   return part;
 }
 
-// True the first time only, when the stage's fixed files are written.
-inline bool MountOnce() {
-  static host::BoundModule module(32u << 20);
-  static bool mounted = false;
-  if (mounted) return false;
-  mounted = true;
-  module.launcher().pool().LoadOnce();
-  VfsMount();
-  return true;
+inline FuzzModule& Module() {
+  static FuzzModule module(32u << 20);
+  return module;
 }
 
 inline std::string SheetBmp() {
@@ -70,8 +64,9 @@ inline std::string SheetBmp() {
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A fresh heap and pool with the stage's fixed files.
 inline void SetUpModule() {
-  if (!MountOnce()) return;
+  Module().Start();
   WritePool("fighters/f.bmp", SheetBmp());
   WritePool("fighters/f.spr",
             "bmp = \"fighters/f.bmp\"\nStripes = 16\nDefFlags = TRANS_COLOR\n"
@@ -84,6 +79,20 @@ inline void SetUpModule() {
             "Animation = \"Drink\", 0, \"DCB\", \"A\", \"\"\n");
   WritePool("combat/fej.spr", "bmp = \"fighters/f.bmp\"\nStripes = 16\n");
   WritePool("gfx/light.spr", "bmp = \"fighters/f.bmp\"\n");
+  for (const char* name : {"gfx/spark.spr", "gfx/mote.spr", "gfx/orb.spr"}) {
+    WritePool(name, "bmp = \"fighters/f.bmp\"\nStripes = 16\nDefFlags = ALPHA_LAYER\n"
+                    "Animation = \"Anim\", 0, \"\", \"ABC\", \"\"\n");
+  }
+  for (const char* name : {"gfx/light1.spr", "gfx/light2.spr", "gfx/flair1.spr", "gfx/flair2.spr", "gfx/flair3.spr",
+                           "gfx/rainbow.spr"}) {
+    WritePool(name, "bmp = \"fighters/f.bmp\"\nDefFlags = ALPHA_LAYER\n");
+  }
+}
+
+// Runs body (a Start ... Stop); false when a critical error cut it short.
+template <class Body>
+bool Play(Body body) {
+  return Module().Guarded(body);
 }
 
 struct Stage {
@@ -94,9 +103,9 @@ struct Stage {
   size_t heapBefore;
 };
 
-// The fighters' flags (anchors) as given.
+// After SetUpModule and the input's files: the fighters' flags (anchors)
+// as given.
 inline Stage Start(uint32_t flags1, uint32_t flags2, uint32_t seed) {
-  SetUpModule();
   Stage s{};
   s.heapBefore = HeapAllocated();
   gFileSystem = new FileSystem;

@@ -29,10 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const char* target = data[0] & 1 ? "ON_SPRITE2" : "ON_SPRITE1";
   fuzzstage::WritePool("actions/a.txt", "[a]\nEffect = " + std::string(target) + ", 0, " + std::to_string(steps) + ", \"e\"\n");
 
-  fuzzstage::Stage s =
-      fuzzstage::Start(fuzzstage::AnchorFlags(data[2]), fuzzstage::AnchorFlags(data[2] >> 4), data[3]);
-  s.player->AddAction("a", s.layer, s.sprites[1], s.sprites[2], 0, -1);
-  for (int u = 0; u < kMostUpdates && s.player->Count() > 0; ++u) s.player->Update();
-  fuzzstage::Stop(s, 2);
+  const uint32_t flags1 = fuzzstage::AnchorFlags(data[2]), flags2 = fuzzstage::AnchorFlags(data[2] >> 4);
+  const uint8_t seed = data[3];
+  fuzzstage::Play([flags1, flags2, seed] {
+    fuzzstage::Stage s = fuzzstage::Start(flags1, flags2, seed);
+    s.player->AddAction("a", s.layer, s.sprites[1], s.sprites[2], 0, -1);
+    for (int u = 0; u < kMostUpdates && s.player->Count() > 0; ++u) s.player->Update();
+    fuzzstage::Stop(s, 2);
+  });
   return 0;
 }

@@ -3,33 +3,8 @@
 #include "engine/heap.h"
 #include "game/expression.h"
 #include "game/record_file.h"
+#include "game/script_references.h"
 #include "game/string_pool.h"
-
-namespace {
-
-// What an action names, by code, for RefersTo: a level, person or flag in
-// operand a or b, and/or whatever its expression names.
-enum class Operand : uint8_t { kNone, kA, kB };
-struct Reference {
-  uint16_t code;
-  Operand operand;
-  bool expression;
-};
-
-constexpr Reference kReferences[] = {
-    {769, Operand::kNone, true}, {770, Operand::kB, false},  {1026, Operand::kA, false},
-    {1281, Operand::kA, false},  {1282, Operand::kA, true},  {1283, Operand::kB, false},
-    {1284, Operand::kA, false},  {1285, Operand::kB, false},
-};
-
-const Reference* ReferenceOf(uint16_t code) {
-  for (const Reference& r : kReferences) {
-    if (r.code == code) return &r;
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 Action::~Action() { ReleasePayload(); }
 
@@ -77,11 +52,12 @@ void Action::Read(RecordFile* file, uint32_t textPayload) {
   if (ActionHasA(shape)) file->ReadU32("a", &a);
   if (ActionHasB(shape)) file->ReadU32("b", &b);
   if (ActionHasC(shape)) file->ReadU32("c", &c);
-  if (ActionHasText(shape)) {
+  if (ActionHasText(shape) && textPayload == kPayloadValue && gStringPool != nullptr) {
+    SetPooledText(file->ReadPooledString("Text"));
+  } else if (ActionHasText(shape)) {
     char* text = nullptr;
     file->ReadString("Text", &text);
-    if (textPayload == kPayloadValue && gStringPool != nullptr) SetPooledText(gStringPool->Intern(text));
-    else AdoptText(text);
+    AdoptText(text);
   }
   if (ActionHasExpression(shape)) {
     file->SkipString();
@@ -110,10 +86,10 @@ void ReadActionList(RecordFile* file, ActionList* list, uint32_t textPayload) {
 // ---- references -----------------------------------------------------------
 
 int Action::RefersTo(uint32_t uid) const {
-  const Reference* r = ReferenceOf(code);
+  const ActionReference* r = ActionReferenceOf(code);
   if (r == nullptr) return 0;
-  if (r->operand == Operand::kA && a == uid) return 1;
-  if (r->operand == Operand::kB && b == uid) return 1;
+  if (r->operand == ActionOperand::kA && a == uid) return 1;
+  if (r->operand == ActionOperand::kB && b == uid) return 1;
   const Expression* expression = r->expression ? GetExpression() : nullptr;
   return expression != nullptr && expression->RefersTo(uid);
 }

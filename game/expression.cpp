@@ -6,6 +6,7 @@
 #include "engine/random.h"
 #include "game/flag.h"
 #include "game/record_file.h"
+#include "game/script_references.h"
 #include "game/world.h"
 #include "playfield/hero.h"
 #include "playfield/map_level.h"
@@ -71,10 +72,12 @@ int Condition::Evaluate(World* world) const {
   return (kind & kConditionNegate) != 0 ? !value : value;
 }
 
-int Condition::RefersTo(uint32_t uid) const {
-  const uint8_t k = kind & kKindMask;
-  return (k == kConditionObjectSwitch || k == kConditionWallSwitch || k == kConditionCellEvent) && a == uid;
-}
+static_assert(ConditionNamesLevel(kConditionObjectSwitch) && ConditionNamesLevel(kConditionWallSwitch) &&
+                  ConditionNamesLevel(kConditionCellEvent | kConditionNegate) &&
+                  !ConditionNamesLevel(kConditionConstant),
+              "the shared table names the switch and cell event kinds");
+
+int Condition::RefersTo(uint32_t uid) const { return ConditionNamesLevel(kind) && a == uid; }
 
 // ---- Expression -----------------------------------------------------------
 

@@ -1,8 +1,8 @@
 // Flag: a variable of the story script. nValue is what conditions test;
 // nHiValue is a second word (travel by flag keeps the target cell there).
 // Flags live from start-up to shutdown in the World's flag list,
-// registered under their UID. Their save-game form is the UID, then both
-// words as u32.
+// registered under their UID once read whole. Their save-game form is the
+// UID, then both words as u32.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +15,10 @@ class Flag final : public Record {
  public:
   Flag() : Record(RecordKind::kFlag) {}
 
+  // MS_FLAG of the story: header, a dropped name, UID, nValue, nHiValue;
+  // registers in the file's owner world. 0 when the file could not back
+  // every field (nothing registered).
+  int Read(RecordFile* file);
   // "UID", "nValue", "nHiValue".
   void Save(RecordFile* file) const;
   // nValue and nHiValue; the caller has read the UID.

@@ -36,11 +36,6 @@ const char* Pool(const char* validated, char* read) {
   return gStringPool->Add(validated);  // read was null: Validate fills only absent texts
 }
 
-void Register(RecordFile* file, Record* record, uint32_t uid) {
-  if (World* world = file->Owner()) world->RegisterRecord(record, uid);
-  else record->SetUid(uid);
-}
-
 void Unregister(RecordFile* file, Record* record) {
   if (World* world = file->Owner()) world->UnregisterRecord(record);
 }
@@ -83,7 +78,7 @@ struct ItemTexts {
 int Item::Read(RecordFile* file) {
   ItemTexts texts;
   file->ReadHeader(RecordKind::kItem);
-  Register(file, this, ReadFirstFields(file, &texts));
+  RegisterIn(file->Owner(), this, ReadFirstFields(file, &texts));
   ReadLastFields(file, &texts);
   if (file->Failed()) {
     texts.Free();
@@ -200,7 +195,7 @@ int ItemGroup::Read(RecordFile* file) {
     return 0;
   }
   name = Pool(readName, readName);
-  Register(file, this, uid);
+  RegisterIn(file->Owner(), this, uid);
   ApplyFlag();
   return 1;
 }

@@ -1,14 +1,22 @@
 // Quest: an entry of the hero's quest log (M_QUEST): a name and the two
 // texts the quest pages show. Owned by the World's quest list from loading
-// until shutdown, registered under its UID; the texts are its own.
+// until shutdown, registered under its UID once read whole; the texts are
+// its own.
 #pragma once
 
 #include "game/record.h"
+
+class RecordFile;
 
 class Quest final : public Record {
  public:
   Quest() : Record(RecordKind::kQuest) {}
   ~Quest();
+
+  // M_QUEST: header, UID, name, the two texts; registers in the file's
+  // owner world. 0 when the file could not back every field (nothing
+  // registered).
+  int Read(RecordFile* file);
 
   char* name = nullptr;
   char* text1 = nullptr;

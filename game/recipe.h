@@ -8,12 +8,18 @@
 #include "engine/ptr_array.h"
 #include "game/record.h"
 
+class RecordFile;
+
 class RecipeItem final : public Record {
  public:
   static constexpr int kValueCount = 11;
 
   RecipeItem() : Record(RecordKind::kRecipeItem) {}
   ~RecipeItem();
+
+  // RECIPEITEM: header, two texts, eleven i32. 0 when the file could not
+  // back every field.
+  int Read(RecordFile* file);
 
   char* text1 = nullptr;
   char* text2 = nullptr;
@@ -24,6 +30,11 @@ class RecipeCategory final : public Record {
  public:
   RecipeCategory() : Record(RecordKind::kRecipeCategory) {}
   ~RecipeCategory();
+
+  // RECIPECATEGORY: header, name, id, count and that many RECIPEITEM. 0
+  // when the file could not back every field (the items read whole are
+  // kept until the caller deletes the category).
+  int Read(RecordFile* file);
 
   char* name = nullptr;
   uint32_t id = 0;

@@ -13,6 +13,7 @@
 #include "engine/heap.h"
 #include "engine/record_reader.h"
 #include "engine/vfs_abi.h"
+#include "game/string_pool.h"
 
 RecordFile::RecordFile() : buffer_(kPoolFileMaxBytes), writer_(&buffer_) {}
 
@@ -204,6 +205,17 @@ void RecordFile::SkipBytes(uint32_t n) {
 }
 
 void RecordFile::SkipString() { SkipBytes(Field16()); }
+
+void RecordFile::DropString(const char* /*key*/) { SkipString(); }
+
+const char* RecordFile::ReadPooledString(const char* /*key*/) {
+  const uint16_t n = Field16();
+  if (n == 0 || gStringPool == nullptr || !Claim(n)) return nullptr;
+  char* text = gStringPool->Take(n);
+  reader_->ReadBytes(reinterpret_cast<uint8_t*>(text), n);
+  text[n - 1] = 0;
+  return Intact() ? text : nullptr;
+}
 
 void RecordFile::ReadBlob(const char* key, uint32_t* length, uint8_t** data) {
   ReadBlobUpTo(key, 0xFFFFFFFFu, length, data);

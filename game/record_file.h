@@ -94,6 +94,14 @@ class RecordFile : public HeapObject {
   // whole, allocating nothing, and gives null data with its length; a file
   // too short for it fails as ReadBlob does.
   void ReadBlobUpTo(const char* key, uint32_t max, uint32_t* length, uint8_t** data);
+  // Reads a text over: a field the game does not keep (nothing is allocated).
+  void DropString(const char* key);
+  // Reads a text straight into the string pool, with no heap block on the
+  // way: the pooled copy (ending in NUL whatever the file stored there), or
+  // null for a null text, without a pool, or once failed. A text the file
+  // cannot back pools nothing; one whose refill comes back short (a
+  // damaged archive) leaves its room in the pool unused.
+  const char* ReadPooledString(const char* key);
   void WriteInt(const char* key, int32_t value) { WriteU32(key, uint32_t(value)); }
   void WriteCount(const char* key, uint16_t value) { WriteU16(key, value); }
 

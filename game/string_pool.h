@@ -39,6 +39,10 @@ class StringPool : public HeapObject {
   // Copies a text into the pool and returns the copy; frees nothing.
   // Null gives null.
   const char* Add(const char* text);
+  // Room for n bytes (a text with its NUL), placed exactly where Add would
+  // put such a text; the caller fills all n. For readers that read a text
+  // straight into the pool.
+  char* Take(uint32_t n) { return Place(n); }
   // Frees each chunk when the array owns them; no chunk is left.
   void FreeChunks();
   // Appends a chunk (a u32 used count, then its text bytes; heap block) and

@@ -1,8 +1,23 @@
 #include "game/trigger.h"
 
 #include "game/action_queue.h"
+#include "game/record_file.h"
 #include "game/world.h"
 #include "playfield/map_level.h"
+
+int Trigger::Read(RecordFile* file, uint32_t textPayload) {
+  uint32_t uid = 0;
+  file->ReadHeader(RecordKind::kTrigger);
+  file->ReadU32("UID", &uid);
+  SetUid(uid);
+  file->ReadU16("Value", &value);
+  file->ReadByte("Repeatable", &repeatable);
+  file->SkipString();
+  expression.Read(file);
+  ReadActionList(file, &actions, textPayload);
+  fired = 0;
+  return file->Failed() ? 0 : 1;
+}
 
 int Trigger::CanFire(World* world) const {
   if (fired && !repeatable) return 0;

@@ -4,7 +4,7 @@
 // once; its fired flag is carried over level loads and save games by the
 // World's fired-trigger list. Triggers are read with their level (or with
 // the story package) and owned by the World's trigger list, registered
-// under their UID; each owns its actions.
+// under their UID by the loaders once read whole; each owns its actions.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,18 @@
 #include "game/record.h"
 
 class ActionQueue;
+class RecordFile;
 class World;
 
 class Trigger final : public Record {
  public:
   Trigger() : Record(RecordKind::kTrigger) {}
+
+  // MS_TRIGGER: header, UID, the kept u16, repeatable, a skipped text, the
+  // expression, the actions (texts as textPayload says, see Action::Read).
+  // Sets the UID, registers nothing; fired is 0. 0 when the file could not
+  // back every field.
+  int Read(RecordFile* file, uint32_t textPayload);
 
   // 0 when fired and not repeatable; else the expression's value.
   int CanFire(World* world) const;

@@ -78,6 +78,11 @@ World::~World() {
 
 // ---- the id index ---------------------------------------------------------
 
+void RegisterIn(World* world, Record* record, uint32_t uid) {
+  if (world != nullptr) world->RegisterRecord(record, uid);
+  else record->SetUid(uid);
+}
+
 int World::RegisterRecord(Record* record, uint32_t id) {
   index_.Add(id, record);
   record->SetUid(id);
@@ -104,9 +109,6 @@ MonsterRecord* World::GetMonster(uint32_t id) {
   if (LoadMonster(id) == nullptr) return nullptr;
   return Typed<MonsterRecord>(index_, id, RecordKind::kMonster);
 }
-
-NpcRecord* World::LoadNpc(uint32_t /*id*/) { return nullptr; }
-MonsterRecord* World::LoadMonster(uint32_t /*id*/) { return nullptr; }
 
 // ---- lookups by name ------------------------------------------------------
 

@@ -39,6 +39,7 @@ class Npc;
 class NpcRecord;
 class Quest;
 class RecipeCategory;
+class RecordFile;
 class Trigger;
 
 // The hero's last cell event, written by the walking state.
@@ -85,6 +86,12 @@ struct SplitFlags {
   int32_t items = 0;
 };
 
+class World;
+
+// Registers record under uid in world, or only sets its UID without one
+// (records read with no world to register into).
+void RegisterIn(World* world, Record* record, uint32_t uid);
+
 class World final : public Record {
  public:
   static constexpr uint32_t kVersion = 1;
@@ -111,9 +118,30 @@ class World final : public Record {
   // On a miss, loads the record from the split files and looks again.
   NpcRecord* GetNpc(uint32_t id);
   MonsterRecord* GetMonster(uint32_t id);
-  // One record from its bucket file: null here (no story files are read).
+
+  // ---- the story files (folder: "Story"; see game/story_files.h) ----
+  // Start-up, on a world holding no story yet: keeps the folder, sets the
+  // split flags by the bucket 00 probes, reads the package, registers its
+  // triggers, NPC and monster records, then reads every monster and item
+  // bucket. 1 when read; 0 when the package is missing or damaged, leaving
+  // no story record, an empty index and no current level.
+  int LoadStory(const char* folder);
+  // MS_RPGSTORY in the package order into the lists, leaving out the kinds
+  // the split flags put in buckets; the start level becomes the current one.
+  void ParseStory(RecordFile* file);
+  // The record of that UID from its bucket file ("%02d" of uid mod 15),
+  // registered and listed; null when the file or the record is not there.
+  // Only the record found is validated and kept; its actions' texts are its
+  // own, so loading it again after it was dropped pools nothing.
   NpcRecord* LoadNpc(uint32_t id);
   MonsterRecord* LoadMonster(uint32_t id);
+  // Every record of the bucket files 00 to 14 that exist.
+  void LoadMonsterFiles();
+  void LoadItemFiles();
+  // The level's trigger file ("%08x" of its UID): each trigger whose UID is
+  // not registered yet is registered and listed (texts its own), the others
+  // dropped.
+  void LoadLevelTriggers(uint32_t levelUid);
 
   // ---- lookups by name (null names match nothing) ----
   // UID of the first quest of exactly that name, else 0.
@@ -209,6 +237,8 @@ class World final : public Record {
   const GfxNameLists& GfxNames() const { return gfxNames_; }
 
  private:
+  void ReadRegions(RecordFile* file);
+  void DropStory();
   void ForgetQueued(const ActionList& actions);
   void DeleteNpcRecords();
   void DeleteLevelPeople();

@@ -82,8 +82,10 @@ void VTPALMSURFACE::Present(DirtyGrid* grid) {
   const SurfaceDesc back = BackDesc();
   const SurfaceDesc front = FrontDesc();
   for (int i = 0; i < rects.Count(); ++i) CopySurfaceRect(back, front, rects.At(i), whole);
-  if (FrameCounter % kBarFrames == 0) ClearBars();
+  const bool bars = FrameCounter % kBarFrames == 0 && barRowBytes_ > 0;
+  if (bars) ClearBars();
   grid->Init(clip);
+  if (rects.Count() > 0 || bars) HostPictureShown();
 }
 
 // The picture never covers the bars, so nothing but this keeps them black.

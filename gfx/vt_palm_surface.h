@@ -25,7 +25,8 @@ class VTPALMSURFACE : public HeapObject {
   uint16_t* GetBackBuffer() const { return backBuffer; }
   // Copies what the grid marks to the frame buffer (the whole picture when
   // it is unrotated and more than half dirty), then re-initialises the grid
-  // over the picture, which clears it.
+  // over the picture, which clears it. When it wrote anything it tells the
+  // launcher that a new picture stands in the frame buffer.
   void Present(DirtyGrid* grid);
 
   int32_t Width() const { return width; }

@@ -2,6 +2,13 @@
 
 namespace host {
 
+void VirtualClock::OnTickRead() {
+  if (reads_.empty()) return MoveTo(now_ + step_);
+  const uint32_t next = reads_.front();
+  reads_.pop_front();
+  MoveTo(next > now_ ? next : now_);
+}
+
 SteadyClock::SteadyClock(uint32_t startMs)
     : start_(std::chrono::steady_clock::now()), startMs_(startMs) {}
 

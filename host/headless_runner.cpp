@@ -15,28 +15,28 @@ namespace host {
 
 namespace {
 
-struct Shot {
-  std::vector<uint16_t> pixels;
-  uint32_t width = 0, height = 0;
-};
-
-// The logical picture by the launcher's own screen size, not EngineGlobals'
-// (mode 'S' rewrites the height there). A screen the layout refuses (tests
-// may run one) is dumped as the whole frame buffer.
-Shot ScreenShot(const Launcher& launcher) {
-  const LauncherOptions& o = launcher.options();
-  const uint16_t* fb = launcher.FrameBuffer();
-  const size_t fbPixels = size_t(o.screenWidth) * o.screenHeight;
-  const DisplayLayout layout = LayoutDisplay(o.displayMode, o.screenWidth, o.screenHeight, o.rotated);
-  if (layout.error != nullptr) return Shot{{fb, fb + fbPixels}, o.screenWidth, o.screenHeight};
-  return Shot{LogicalPicture(fb, fbPixels, layout), layout.pictureWidth, layout.pictureHeight};
-}
-
 const char* const kCommandNames[] = {"query", "init", "frame", "event", "shutdown", "release",
                                      "reload"};
 const char* CommandName(uint32_t command) {
   return command < sizeof kCommandNames / sizeof kCommandNames[0] ? kCommandNames[command]
                                                                    : "command";
+}
+
+struct RequestName {
+  uint32_t request;
+  const char* name;
+};
+constexpr RequestName kRequestNames[] = {
+    {kRequestQuit, "quit"}, {kRequestFileClosed, "file closed"}, {kRequestHeroHit, "vibrate"}};
+
+// "request 0x10001 (quit)"; a request the launcher does not know has no name.
+std::string RequestText(uint32_t request) {
+  char text[64];
+  snprintf(text, sizeof text, "request 0x%X", request);
+  for (const RequestName& r : kRequestNames) {
+    if (r.request == request) return std::string(text) + " (" + r.name + ")";
+  }
+  return text;
 }
 
 // With its parents; a failure shows when the first picture cannot be written.
@@ -55,31 +55,23 @@ HeadlessRunner::HeadlessRunner(const RunOptions& options)
   }
 }
 
-void HeadlessRunner::Send(uint32_t command, uint32_t word1, uint32_t word2) {
+uint32_t HeadlessRunner::Send(uint32_t command, uint32_t word1, uint32_t word2) {
   command_ = command;
   if (audio_) audio_->BeforeCommand(command, clock_.NowMs());
   const uint32_t word0 = launcher_.Send(command, word1, word2);
   if (audio_) audio_->AfterCommand();
   if (!options_.changesDir.empty()) ShotIfChanged();
-  if (word0 <= 0x10000) return;
+  if (word0 <= 0x10000) return word0;
   ++result_.requests[word0];
   if (word0 == kRequestQuit) result_.quitRequested = true;
   if (!options_.quiet && word0 != kRequestFileClosed) {
-    printf("%s: frame %u: request 0x%X\n", ProgramName(), result_.framesRun, word0);
+    printf("%s: frame %u: %s\n", ProgramName(), result_.framesRun, RequestText(word0).c_str());
   }
+  return word0;
 }
 
-void HeadlessRunner::RunFrame(uint32_t frame, size_t* nextEvent) {
-  clock_.Advance(options_.frameMs);
-  const std::vector<ScriptEvent>& script = options_.script;
-  while (*nextEvent < script.size() && script[*nextEvent].frame == frame) {
-    const ScriptEvent& e = script[(*nextEvent)++];
-    Send(kCmdEvent, e.eventWord, e.point);
-  }
-  for (int step = 0; step < 7 && !result_.quitRequested; ++step) {
-    Send(kCmdFrameStep);
-    clock_.Advance(options_.stepMs);
-  }
+uint32_t HeadlessRunner::SendCommand(uint32_t command, uint32_t word1, uint32_t word2) {
+  return Send(command, word1, word2);
 }
 
 bool HeadlessRunner::WriteShot(const std::string& path, const std::vector<uint16_t>& pixels,
@@ -91,7 +83,7 @@ bool HeadlessRunner::WriteShot(const std::string& path, const std::vector<uint16
 }
 
 void HeadlessRunner::ShotIfChanged() {
-  Shot shot = ScreenShot(launcher_);
+  Picture shot = LauncherPicture(launcher_);
   if (shotTaken_ && shot.pixels == lastShot_) return;
   shotTaken_ = true;
   char name[48];
@@ -120,8 +112,26 @@ void HeadlessRunner::Screenshots(uint32_t frame) {
     paths.push_back(options_.screenshotDir + name);
   }
   if (paths.empty()) return;
-  const Shot shot = ScreenShot(launcher_);
+  const Picture shot = LauncherPicture(launcher_);
   for (const std::string& path : paths) WriteShot(path, shot.pixels, shot.width, shot.height);
+}
+
+void HeadlessRunner::Hash(uint32_t frame) {
+  const uint32_t crc = PictureCrc(LauncherPicture(launcher_));
+  result_.hashes[frame] = crc;
+  printf("%s\n", HashLine(frame, crc).c_str());
+}
+
+void HeadlessRunner::PrintSummary() const {
+  printf("%s: %u frames", ProgramName(), result_.framesRun);
+  for (const auto& [request, count] : result_.requests) {
+    printf(", %s x%u", RequestText(request).c_str(), count);
+  }
+  printf("\n");
+  if (!options_.changesDir.empty()) {
+    printf("%s: %u pictures in %s\n", ProgramName(), result_.changesWritten,
+           options_.changesDir.c_str());
+  }
 }
 
 RunResult HeadlessRunner::Run() {
@@ -132,39 +142,43 @@ RunResult HeadlessRunner::Run() {
     // start-up and shutdown draw inside theirs.
     launcher_.SetCallObserver([this](uint32_t) { ShotIfChanged(); });
   }
+  ScriptPlayer player(options_.script, clock_, *this,
+                      ClockPace{options_.frameMs, options_.stepMs});
+  player.BeforeStart();
   Send(kCmdQuery);
   Send(kCmdInit);
   if (afterInit_) afterInit_(launcher_);
-  size_t nextEvent = 0;
-  for (uint32_t frame = 0; frame < options_.frames && !result_.quitRequested; ++frame) {
-    RunFrame(frame, &nextEvent);
-    Screenshots(frame);
+  bool more = true;
+  for (uint32_t frame = 0; frame < options_.frames && more; ++frame) {
+    bool entered = false;
+    more = player.RunFrame(frame, &entered);
+    if (!entered) break;
     result_.framesRun = frame + 1;
+    Screenshots(frame);
+    if (options_.hashes.frames.count(frame) != 0) Hash(frame);
   }
+  if (options_.hashes.last && result_.framesRun > 0) Hash(result_.framesRun - 1);
+  player.BeforeShutdown();
   Send(kCmdShutdown);
   FinishAudio();
-  if (!options_.quiet) {
-    printf("%s: %u frames", ProgramName(), result_.framesRun);
-    for (const auto& [request, count] : result_.requests) printf(", request 0x%X x%u", request, count);
-    printf("\n");
-    if (!options_.changesDir.empty()) {
-      printf("%s: %u pictures in %s\n", ProgramName(), result_.changesWritten,
-             options_.changesDir.c_str());
-    }
-  }
+  if (!options_.quiet) PrintSummary();
+  fflush(stdout);
   return result_;
 }
 
 const char kRunUsage[] =
     "usage: varnolt-run [options]\n"
     "  --frames N             frames to run before the shutdown (default 100)\n"
-    "  --script FILE          input script (see the README)\n"
+    "  --script FILE          input script or recording (see the README); a\n"
+    "                         recording's end sets the frames\n"
     "  --step-ms N            clock advance after each frame step (default 0)\n"
     "  --frame-ms N           clock advance before each frame (default 40)\n"
     "  --screenshot F:PATH    write frame F as a PNG (repeatable)\n"
     "  --screenshot-every N DIR  write every Nth frame into DIR\n"
     "  --screenshot-changes DIR  write the screen into DIR whenever it changed,\n"
     "                         also inside commands (start-up and shutdown)\n"
+    "  --hash F[,F...]        print \"frame F crc32 XXXXXXXX\" of the picture after\n"
+    "                         frame F; \"last\" is the last frame run\n"
     "  --sound-mode 0|1|2     sound mode: 0 none, 1 polled, 2 the module's\n"
     "                         callback on an audio thread (default 0, or 1 with\n"
     "                         --audio-out)\n"
@@ -211,6 +225,15 @@ std::string TakeAudioOut(const char* value, RunOptions* o) {
   return "";
 }
 
+std::string TakeFrames(const char* value, RunOptions* o) {
+  o->framesGiven = true;
+  return TakeNumber(value, &o->frames, "--frames");
+}
+
+std::string TakeHash(const char* value, RunOptions* o) {
+  return ParseHashFrames(value, &o->hashes) ? "" : "--hash takes frames F[,F...] or last";
+}
+
 std::string TakeChangesDir(const char* value, RunOptions* o) {
   if (value[0] == 0) return "--screenshot-changes needs a directory";
   o->changesDir = value;
@@ -223,7 +246,7 @@ struct RunValueFlag {
 };
 
 const RunValueFlag kRunValueFlags[] = {
-    {"--frames", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->frames, "--frames"); }},
+    {"--frames", TakeFrames},
     {"--step-ms", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->stepMs, "--step-ms"); }},
     {"--frame-ms", [](const char* v, RunOptions* o) { return TakeNumber(v, &o->frameMs, "--frame-ms"); }},
     {"--script", TakeScript},
@@ -231,20 +254,28 @@ const RunValueFlag kRunValueFlags[] = {
     {"--screenshot", TakeScreenshot},
     {"--sound-mode", TakeSoundMode},
     {"--audio-out", TakeAudioOut},
+    {"--hash", TakeHash},
 };
 
-// A picture asked for at a frame the run never shows would be dropped
-// without a word; the first such request is refused.
-std::string UnreachedScreenshot(const RunOptions& o) {
+std::string NeverReached(const std::string& asked, uint32_t frame, uint32_t frames) {
+  const std::string at = std::to_string(frame);
+  const std::string range = frames == 0 ? "the run has no frames"
+                                        : "the run has frames 0 to " + std::to_string(frames - 1);
+  return asked + ": frame " + at + " is never reached (" + range + ")";
+}
+
+// A picture or hash asked for at a frame the run never shows would be
+// dropped without a word; the first such request is refused.
+std::string UnreachedFrame(const RunOptions& o) {
   for (const auto& [frame, path] : o.screenshots) {
-    if (frame < o.frames) continue;
-    const std::string at = std::to_string(frame);
-    const std::string frames = o.frames == 0
-                                   ? "the run has no frames"
-                                   : "the run has frames 0 to " + std::to_string(o.frames - 1);
-    return "--screenshot " + at + ":" + path + ": frame " + at + " is never reached (" + frames +
-           ")";
+    if (frame >= o.frames) {
+      return NeverReached("--screenshot " + std::to_string(frame) + ":" + path, frame, o.frames);
+    }
   }
+  for (uint32_t frame : o.hashes.frames) {
+    if (frame >= o.frames) return NeverReached("--hash " + std::to_string(frame), frame, o.frames);
+  }
+  if (o.hashes.last && o.frames == 0) return "--hash last: the run has no frames";
   return "";
 }
 
@@ -285,8 +316,11 @@ std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help
     error = ParseRunFlag(argc, argv, &i, options, help);
     if (!error.empty()) return error;
   }
-  std::string error = UnreachedScreenshot(*options);
+  // A recording sets the frames when it is read.
+  const bool framesKnown = options->framesGiven || options->scriptPath.empty();
+  std::string error = framesKnown ? UnreachedFrame(*options) : "";
   if (!error.empty()) return error;
+  options->dataGiven = flags.dataGiven;
   if (!FinishLauncherFlags(&flags, &error)) return error;
   // Runs are repeatable: the pool stays in memory unless a directory is named.
   if (!flags.saveDirGiven) flags.options.saveDir.clear();
@@ -297,12 +331,19 @@ std::string ParseRunFlags(int argc, char** argv, RunOptions* options, bool* help
 }
 
 std::string LoadRunFiles(RunOptions* options) {
-  const std::string data = DataFileProblem(options->launcher);
+  const LauncherOptions& launcher = options->launcher;
+  const std::string data =
+      options->dataGiven ? DataFileProblem(launcher) : FoundDataProblem(launcher);
   if (!data.empty()) return data;
   if (options->scriptPath.empty()) return "";
-  ScriptResult script = LoadInputScript(options->scriptPath);
-  options->script = std::move(script.events);
-  return script.error;
+  ScriptResult script = LoadInputScript(
+      options->scriptPath, KeyLayout{launcher.displayMode, launcher.screenHeight, launcher.rotated});
+  if (!script.error.empty()) return script.error;
+  options->script = std::move(script);
+  if (options->framesGiven) return "";
+  // Up to the frame the session ended in.
+  if (options->script.ends) options->frames = options->script.end.frame + 1;
+  return UnreachedFrame(*options);
 }
 
 }  // namespace host

@@ -1,9 +1,11 @@
-// The headless launcher's run loop: query, init, then frames of seven frame
-// steps on a virtual clock with the input script's events delivered before
-// the frame they name, PNG screenshots on request, and the shutdown after
-// the last frame or on the module's quit request. Screenshots show the
-// logical picture upright, cut out of the frame buffer by the display layout
-// (as the desktop launcher's do). Used by varnolt-run and the end-to-end tests.
+// The headless launcher's run loop: query, init, then frames (the frame steps
+// up to the module's present) on a virtual clock with the input script's
+// events delivered before the frame they name (host::ScriptPlayer, which
+// also replays a recording's clock), PNG screenshots and picture hashes on
+// request, and the shutdown after the last frame, at the script's end or on
+// the module's quit request. Screenshots show the logical picture upright,
+// cut out of the frame buffer by the display layout (as the desktop
+// launcher's do). Used by varnolt-run and the end-to-end tests.
 #pragma once
 
 #include <cstdint>
@@ -16,13 +18,17 @@
 #include "host/audio_capture.h"
 #include "host/input_script.h"
 #include "host/launcher.h"
+#include "host/picture_hash.h"
+#include "host/script_player.h"
 
 namespace host {
 
 struct RunOptions {
   LauncherOptions launcher;
-  std::vector<ScriptEvent> script;
-  uint32_t frames = 100;
+  bool dataGiven = false;  // --data; else the archive was looked for beside the program
+  InputScript script;
+  uint32_t frames = 100;  // a script's end line sets them unless --frames was given
+  bool framesGiven = false;
   uint32_t startMs = 1000;
   uint32_t stepMs = 0;    // clock advance after each frame step
   uint32_t frameMs = 40;  // clock advance before each frame
@@ -34,6 +40,7 @@ struct RunOptions {
   // launcher (so the start-up and shutdown pictures, shown inside commands
   // 1 and 4, are caught where a launcher can see them).
   std::string changesDir;
+  HashFrames hashes;  // --hash: lines "frame N crc32 XXXXXXXX" on stdout
   bool quiet = false;
   bool selfCheck = false;
   std::string scriptPath;  // --script, read by LoadRunFiles into `script`
@@ -45,13 +52,14 @@ struct RunOptions {
 
 struct RunResult {
   int exitCode = 0;
-  uint32_t framesRun = 0;
+  uint32_t framesRun = 0;  // frames in which at least one command was sent
+  std::map<uint32_t, uint32_t> hashes;  // frame -> CRC-32 of the picture, for --hash
   uint32_t changesWritten = 0;  // PNGs written into changesDir (not those that failed)
   bool quitRequested = false;
   std::map<uint32_t, uint32_t> requests;  // request -> times seen
 };
 
-class HeadlessRunner {
+class HeadlessRunner : public CommandSink {
  public:
   explicit HeadlessRunner(const RunOptions& options);
   // Runs after command 1, while the module is bound (tests install apps).
@@ -62,10 +70,14 @@ class HeadlessRunner {
   // The sound asked for in sound modes 1 and 2 (or with audioOut); else null.
   const AudioCapture* audio() const { return audio_.get(); }
 
+  uint32_t SendCommand(uint32_t command, uint32_t word1, uint32_t word2) override;
+  bool Stopped() const override { return result_.quitRequested; }
+
  private:
-  void Send(uint32_t command, uint32_t word1 = 0, uint32_t word2 = 0);
-  void RunFrame(uint32_t frame, size_t* nextEvent);
+  uint32_t Send(uint32_t command, uint32_t word1 = 0, uint32_t word2 = 0);
   void Screenshots(uint32_t frame);
+  void Hash(uint32_t frame);
+  void PrintSummary() const;
   // False (and exit code 1 for the run) when the PNG could not be written.
   bool WriteShot(const std::string& path, const std::vector<uint16_t>& pixels, uint32_t width,
                  uint32_t height);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/vfs_abi.h"
 #include "host/display_layout.h"
@@ -152,9 +153,21 @@ bool FinishLauncherFlags(LauncherFlags* flags, std::string* error) {
   return true;
 }
 
+std::vector<std::string> DataSearchPaths() {
+  std::error_code error;
+  const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return {};
+  const std::filesystem::path dir = program.parent_path();
+  return {(dir / "data.zip").string(),
+          (dir.parent_path() / "share" / "varnolt" / "data.zip").string()};
+}
+
 std::string DefaultDataPath() {
-  struct stat st;
-  return stat(VARNOLT_DEFAULT_DATA_ZIP, &st) == 0 ? VARNOLT_DEFAULT_DATA_ZIP : "";
+  for (const std::string& path : DataSearchPaths()) {
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0) return path;
+  }
+  return "";
 }
 
 std::string DefaultSaveDir() {
@@ -169,6 +182,14 @@ std::string DataFileProblem(const LauncherOptions& options) {
   if (options.dataPath.empty()) return "";
   const std::string problem = RegularFileProblem(options.dataPath, kArchiveMaxBytes);
   return problem.empty() ? "" : "data archive " + options.dataPath + " " + problem;
+}
+
+std::string FoundDataProblem(const LauncherOptions& options) {
+  if (!options.dataPath.empty()) return DataFileProblem(options);
+  const std::vector<std::string> paths = DataSearchPaths();
+  if (paths.size() != 2) return "no data archive: the program cannot find itself; name one with --data";
+  return "no data archive beside the program (" + paths[0] + ") or in " +
+         std::filesystem::path(paths[1]).parent_path().string() + "; name one with --data";
 }
 
 std::string LauncherFlagsHelp(SaveDirDefault saveDir) {
@@ -189,7 +210,8 @@ std::string LauncherFlagsHelp(SaveDirDefault saveDir) {
              "                     the other way\n"
              "  --heap MB          engine heap in megabytes (default 16)\n") +
          saveDirLines +
-         "  --data FILE        the game data archive (default: the build's data.zip)\n";
+         "  --data FILE        the game data archive (default: data.zip beside the\n"
+         "                     program, else ../share/varnolt/data.zip)\n";
 }
 
 }  // namespace host

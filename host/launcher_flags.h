@@ -6,6 +6,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/launcher.h"
 
@@ -29,7 +30,12 @@ FlagResult ParseLauncherFlag(int argc, char** argv, int* i, LauncherFlags* flags
 // false with `error` when the display cannot be used.
 bool FinishLauncherFlags(LauncherFlags* flags, std::string* error);
 
-// The build's data.zip when it exists, else empty (an archive with no members).
+// Where a launcher looks for its data archive when --data is not given:
+// beside the program (the build tree), else in ../share/varnolt/ relative to
+// it (an installed program). Both paths, in that order.
+std::vector<std::string> DataSearchPaths();
+// The first of DataSearchPaths that exists, else empty (an archive with no
+// members).
 std::string DefaultDataPath();
 
 // $XDG_DATA_HOME/varnolt, else $HOME/.local/share/varnolt, else ./varnolt-data.
@@ -39,6 +45,9 @@ std::string DefaultSaveDir();
 // 7,208,960-byte limit that can be read; else "data archive PATH <why>".
 // Both launchers ask before the module starts.
 std::string DataFileProblem(const LauncherOptions& options);
+// The same for an archive that was looked for: when none was found, "no
+// data archive beside the program (PATH) or in PATH; name one with --data".
+std::string FoundDataProblem(const LauncherOptions& options);
 
 // Where saved games go when --save-dir is not given.
 enum class SaveDirDefault { kXdg, kMemory };

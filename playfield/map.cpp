@@ -27,7 +27,7 @@ void Map::Read(RecordFile* file) {
   MemFree(text);
   file->ReadInt("ValueA", &valueA);
   file->ReadInt("ValueB", &valueB);
-  RegisterMapRecord(region != nullptr ? region->world : nullptr, this, uid);
+  RegisterIn(region != nullptr ? region->world : nullptr, this, uid);
   uint16_t count = 0;
   file->ReadCount("LevelCnt", &count);
   for (uint16_t i = 0; i < count && !file->Failed(); ++i) {

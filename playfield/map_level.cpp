@@ -86,7 +86,7 @@ void MapLevel::ReadHeader(RecordFile* file) {
   file->ReadU32("UID", &uid);
   file->ReadInt("Width", &width);
   file->ReadInt("Height", &height);
-  RegisterMapRecord(GetWorld(), this, uid);
+  RegisterIn(GetWorld(), this, uid);
   for (uint32_t& cell : exitCell) file->ReadU32("ExitPos", &cell);
   file->ReadInt("Value56", &value56);
   char* text = nullptr;

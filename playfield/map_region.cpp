@@ -16,11 +16,6 @@ void ReplaceMapName(char** name, const char* text) {
   *name = DupString(text);
 }
 
-void RegisterMapRecord(World* world, Record* record, uint32_t uid) {
-  if (world != nullptr) world->RegisterRecord(record, uid);
-  else record->SetUid(uid);
-}
-
 MapRegion::MapRegion(World* world) : Record(RecordKind::kMapRegion), world(world) {}
 
 MapRegion::~MapRegion() {
@@ -40,7 +35,7 @@ void MapRegion::Read(RecordFile* file) {
   SetName(text);
   MemFree(text);
   file->ReadU32("UID", &uid);
-  RegisterMapRecord(world, this, uid);
+  RegisterIn(world, this, uid);
   file->ReadCount("MapCnt", &count);
   for (uint16_t i = 0; i < count && !file->Failed(); ++i) {
     maps.Add(new Map(this));

@@ -51,5 +51,3 @@ class MapRegion final : public Record {
 // The one naming rule of regions, maps and levels: frees *name, then stores
 // a heap copy of text without its leading blanks and tabs (null for null).
 void ReplaceMapName(char** name, const char* text);
-// Registers the record under uid in world, or only sets its UID without one.
-void RegisterMapRecord(World* world, Record* record, uint32_t uid);

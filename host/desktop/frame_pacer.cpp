@@ -29,12 +29,4 @@ void FramePacer::FrameRan(uint64_t nowUs) {
   }
 }
 
-bool PhaseMirror::AfterFrameStep() {
-  const bool present = phase_ == kPresentPhase;
-  phase_ = (phase_ + 1) % kPhases;
-  return present;
-}
-
-void PhaseMirror::AfterEvent(uint32_t word0) { phase_ = word0 > 0x10000 ? 0 : 1; }
-
 }  // namespace desktop

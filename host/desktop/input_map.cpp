@@ -2,54 +2,20 @@
 
 namespace desktop {
 
-namespace {
-
-// The module's remap of launcher key codes 1 to 4 to direction indices
-// (left 0, right 1, up 2, down 3), by the kind of display.
-enum DisplayRow { kSideways, kSidewaysFlag, kUpright };
-constexpr int kCodeToIndex[3][4] = {
-    {0, 1, 3, 2},  // 'L', or 'H' on a 480-high screen, rotation flag 0
-    {1, 0, 2, 3},  // the same with the flag set
-    {2, 3, 0, 1},  // any other display
-};
-
-DisplayRow RowFor(char mode, uint32_t screenHeight, bool rotated) {
-  const bool sideways = mode == 'L' || (mode == 'H' && screenHeight == 480);
-  if (!sideways) return kUpright;
-  return rotated ? kSidewaysFlag : kSideways;
-}
-
-// Launcher codes of the other hardware keys (the module's indices 6, 8-11).
-constexpr uint32_t kCodeSelect = 5;
-constexpr uint32_t kCodeAction = 7;
-constexpr uint32_t kCodeInventory = 8;
-constexpr uint32_t kCodeMap = 9;
-constexpr uint32_t kCodeMenu = 10;
-
-}  // namespace
-
-uint32_t DirectionCode(Direction d, char mode, uint32_t screenHeight, bool rotated) {
-  const int* row = kCodeToIndex[RowFor(mode, screenHeight, rotated)];
-  for (uint32_t code = 1; code <= 4; ++code) {
-    if (row[code - 1] == int(d)) return code;
-  }
-  return 0;
-}
-
 const std::vector<KeyBinding>& KeyTable() {
   static const std::vector<KeyBinding> table = {
       {SDLK_UP, Direction::kUp, 0, "Arrow keys   walk, move the focus (the direction keys)"},
       {SDLK_DOWN, Direction::kDown, 0, nullptr},
       {SDLK_LEFT, Direction::kLeft, 0, nullptr},
       {SDLK_RIGHT, Direction::kRight, 0, nullptr},
-      {SDLK_RETURN, Direction::kNone, kCodeSelect, "Enter        select (the centre key)"},
-      {SDLK_KP_ENTER, Direction::kNone, kCodeSelect, nullptr},
-      {SDLK_SPACE, Direction::kNone, kCodeAction,
+      {SDLK_RETURN, Direction::kNone, host::kKeyCodeSelect, "Enter        select (the centre key)"},
+      {SDLK_KP_ENTER, Direction::kNone, host::kKeyCodeSelect, nullptr},
+      {SDLK_SPACE, Direction::kNone, host::kKeyCodeAction,
        "Space        action; a screen's first shortcut button"},
-      {SDLK_i, Direction::kNone, kCodeInventory,
+      {SDLK_i, Direction::kNone, host::kKeyCodeInventory,
        "I            inventory; a screen's second shortcut button"},
-      {SDLK_m, Direction::kNone, kCodeMap, "M            map overview"},
-      {SDLK_ESCAPE, Direction::kNone, kCodeMenu,
+      {SDLK_m, Direction::kNone, host::kKeyCodeMap, "M            map overview"},
+      {SDLK_ESCAPE, Direction::kNone, host::kKeyCodeMenu,
        "Escape       menu; leaves the settings and about pages"},
   };
   return table;

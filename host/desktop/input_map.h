@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "host/desktop/screen_view.h"
+#include "host/key_names.h"
 
 namespace desktop {
 
@@ -29,12 +30,10 @@ constexpr uint32_t kEventKey = 0x20000;
 constexpr uint32_t kKeyPressedBit = 0x8000;
 enum PenSubtype : uint32_t { kPenDown = 1, kPenUp = 2, kPenMove = 4 };
 
-// The module's direction key indices; the arrows are bound to them.
-enum class Direction : int { kLeft = 0, kRight = 1, kUp = 2, kDown = 3, kNone = -1 };
-
-// The launcher key code that the module turns into direction d on this
-// display (mode letter, screen height in EngineGlobals, rotation flag).
-uint32_t DirectionCode(Direction d, char mode, uint32_t screenHeight, bool rotated);
+// The module's direction key indices (the arrows are bound to them) and the
+// launcher key code that the module turns into direction d on a display.
+using host::Direction;
+using host::DirectionCode;
 
 inline LauncherInput PenInput(PenSubtype subtype, uint32_t x, uint32_t y) {
   return {kEventPen | subtype, (x & 0xFFFF) | (y & 0xFFFF) << 16};

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     fputs(desktop::DesktopHelp().c_str(), stdout);
     return 0;
   }
-  const std::string fileError = host::DataFileProblem(options.launcher.options);
+  const std::string fileError = desktop::LoadDesktopFiles(&options);
   if (!fileError.empty()) {
     fprintf(stderr, "varnolt: %s\n", fileError.c_str());
     return 2;

@@ -54,9 +54,14 @@ bool Presenter::Open(const PresenterOptions& options, std::string* error) {
   return true;
 }
 
-void Presenter::Show(const uint16_t* fb) {
+bool Presenter::Changed(const uint16_t* fb) const {
   const size_t n = size_t(view_.fbWidth) * view_.fbHeight;
-  if (shown_.size() == n && std::equal(shown_.begin(), shown_.end(), fb)) return;
+  return shown_.size() != n || !std::equal(shown_.begin(), shown_.end(), fb);
+}
+
+bool Presenter::Show(const uint16_t* fb) {
+  if (!Changed(fb)) return false;
+  const size_t n = size_t(view_.fbWidth) * view_.fbHeight;
   shown_.assign(fb, fb + n);
   void* pixels = nullptr;
   int pitch = 0;
@@ -65,16 +70,41 @@ void Presenter::Show(const uint16_t* fb) {
     SDL_UnlockTexture(texture_);
   }
   Draw();
+  return true;
 }
 
 void Presenter::Redraw() { Draw(); }
 
-void Presenter::Draw() {
+void Presenter::Compose() {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   const SDL_Rect dst{view_.viewport.x, view_.viewport.y, view_.viewport.w, view_.viewport.h};
   SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+}
+
+void Presenter::Draw() {
+  Compose();
   SDL_RenderPresent(renderer_);
+}
+
+std::vector<uint32_t> Presenter::ReadWindow(int* width, int* height) {
+  SDL_GetRendererOutputSize(renderer_, width, height);
+  std::vector<uint32_t> pixels(size_t(std::max(*width, 0)) * size_t(std::max(*height, 0)));
+  Compose();  // what a present would show; the back buffer is undefined after one
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                           *width * 4) != 0) {
+    pixels.clear();
+  }
+  return pixels;
+}
+
+uint32_t Presenter::RefreshUs() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) != 0 || mode.refresh_rate <= 0) {
+    return 1000000 / 60;
+  }
+  return uint32_t(1000000 / mode.refresh_rate);
 }
 
 void Presenter::OnResized() {
@@ -83,14 +113,21 @@ void Presenter::OnResized() {
   view_.viewport = FitPicture(w, h, view_.UprightWidth(), view_.UprightHeight());
 }
 
+bool Presenter::Fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 void Presenter::ToggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const bool full = Fullscreen();
+  if (!full) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
   OnResized();
+  Draw();
 }
 
 void Presenter::StepScale(int delta) {
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return;
+  if (Fullscreen()) return;
   const uint32_t w = view_.UprightWidth(), h = view_.UprightHeight();
   const int now = view_.viewport.w >= int(w) ? view_.viewport.w / int(w) : 0;
   const int scale = std::clamp(now + delta, 1, int(DesktopScale()));
@@ -99,5 +136,7 @@ void Presenter::StepScale(int delta) {
 }
 
 void Presenter::SetTitle(const std::string& title) { SDL_SetWindowTitle(window_, title.c_str()); }
+
+std::string Presenter::Title() const { return SDL_GetWindowTitle(window_); }
 
 }  // namespace desktop

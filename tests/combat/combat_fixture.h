@@ -218,14 +218,15 @@ class ActionTest : public GfxFilesTest {
   }
 
   // Files as "archive/name" -> text; the fighter sheet, a dragonfly head
-  // and a lens-flare light are always there.
+  // and a lens-flare light are always there (the test's own when it gives
+  // them).
   void Start(const std::map<std::string, std::string>& files, bool stubs = true) {
     testzip::ZipBuilder zip;
-    zip.Stored("fighters/f.bmp", combattest::FighterBmp())
-        .Stored("fighters/f.spr", combattest::kFighterSpr)
-        .Stored("combat/fej.spr", "bmp = \"fighters/f.bmp\"\nStripes = 10\n")
-        .Stored("gfx/light.spr", "bmp = \"fighters/f.bmp\"\n");
-    for (const auto& f : files) zip.Stored(f.first, f.second);
+    std::map<std::string, std::string> all = files;  // a test's own head and light come first
+    all.insert({"combat/fej.spr", "bmp = \"fighters/f.bmp\"\nStripes = 10\n"});
+    all.insert({"gfx/light.spr", "bmp = \"fighters/f.bmp\"\n"});
+    zip.Stored("fighters/f.bmp", combattest::FighterBmp()).Stored("fighters/f.spr", combattest::kFighterSpr);
+    for (const auto& f : all) zip.Stored(f.first, f.second);
     GfxFilesTest::Start(zip);
     saved_ = gEffectFactories;
     if (stubs) gEffectFactories = combattest::StubFactories();

@@ -7,22 +7,13 @@
 // written as a PNG into the build folder. Print the table anew with
 // VARNOLT_PRINT_HASHES=1.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <map>
 #include <string>
-#include <vector>
 
 #include "combat/effect_params.h"
 #include "engine/random.h"
-#include "host/png_writer.h"
-#include "tests/combat/combat_fixture.h"
-#include "tests/data/data_archive.h"
-#include "tests/support/demo_module.h"
-#include "tests/support/view_bands.h"
+#include "tests/combat/demo_stage_fixture.h"
 
 namespace {
 
@@ -41,53 +32,15 @@ constexpr char kWolfSpr[] =
 constexpr uint32_t kStrongHit = 4, kHit = 2;
 constexpr int32_t kSwordPose = 0;
 
-class DemoExchangeTest : public ActionTest {
+class DemoExchangeTest : public DemoStageTest {
  protected:
   void SetUp() override {
-    ActionTest::SetUp();
-    datatest::DataArchive demo;
-    std::string why;
-    ASSERT_TRUE(demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) << why;
-    std::map<std::string, std::string> files{{"fighters/hero.spr", kHeroSpr}, {"fighters/wolf.spr", kWolfSpr}};
-    for (const datatest::ZipMember& m : demo.members()) {
-      if (m.name.rfind("actions/", 0) != 0 && m.name.rfind("effects/", 0) != 0) continue;
-      std::vector<uint8_t> bytes;
-      ASSERT_TRUE(demo.Read(m, &bytes, &why)) << why;
-      files[m.name] = std::string(bytes.begin(), bytes.end());
-    }
-    Start(files, false);
-    layer_->DeleteSprite(hero_);
-    layer_->DeleteSprite(monster_);
-    Sprite* backdrop = new Sprite();
-    backdrop->CreateBitmap(320, 320, false);
-    for (int32_t y = 0; y < 320; ++y) {
-      for (int32_t x = 0; x < 320; ++x) backdrop->GetBitmap()->Row(y)[x] = uint16_t(((x / 16 + y / 16) & 1) ? 0x4208 : 0x2104);
-    }
-    layer_->AddSprite(backdrop, 0, 0, 0, 0, 0, 0);
-    hero_ = layer_->AddSpriteFromFile("fighters/hero.spr", 280, 200, 200, 0, 0, 0);
-    monster_ = layer_->AddSpriteFromFile("fighters/wolf.spr", 40, 200, 300, 0, 0, 0);
+    DemoStageTest::SetUp();
+    StartFromDemo({{"fighters/hero.spr", kHeroSpr}, {"fighters/wolf.spr", kWolfSpr}}, {"actions/", "effects/"});
+    Stage("fighters/hero.spr", 280, "fighters/wolf.spr", 40, 0x4208, 0x2104);
     SRand(41);
-    pixels_.assign(320 * 320, 0);
   }
-
-  uint32_t Picture(const std::string& name) {
-    DrawViewBands(view_, pixels_.data(), 320, 320, true);
-    const uint32_t crc = uint32_t(crc32(0, reinterpret_cast<const Bytef*>(pixels_.data()), uInt(pixels_.size() * 2)));
-    if (std::getenv("VARNOLT_PRINT_HASHES") != nullptr) std::printf("      {\"%s\", 0x%08X},\n", name.c_str(), crc);
-    shots_[name] = crc;
-    return crc;
-  }
-  void Expect(const std::string& name, uint32_t golden) {
-    const uint32_t got = Picture(name);
-    EXPECT_EQ(got, golden) << name;
-    if (got != golden) {
-      const std::string path = std::string(VARNOLT_BINARY_DIR) + "/demo_exchange_" + name + ".actual.png";
-      host::WritePng565(path, pixels_.data(), 320, 320, 320);
-    }
-  }
-
-  std::vector<uint16_t> pixels_;
-  std::map<std::string, uint32_t> shots_;
+  void Expect(const std::string& name, uint32_t golden) { ExpectPicture("demo_exchange", name, golden); }
 };
 
 TEST_F(DemoExchangeTest, TheFirstExchangeLungesShakesAndHits) {

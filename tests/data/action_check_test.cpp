@@ -12,7 +12,8 @@
 
 namespace {
 
-const std::set<std::string> kNames = {"effects/boom.txt", "sfx/hit.wav", "actions/a.txt"};
+const std::set<std::string> kNames = {"effects/boom.txt", "sfx/hit.wav", "actions/a.txt", "gfx/b.spr",
+                                      "gfx/light1.spr", "gfx/light2.spr", "gfx/spark.spr"};
 
 std::string ActionRefusal(const std::string& body) {
   try {
@@ -25,7 +26,7 @@ std::string ActionRefusal(const std::string& body) {
 
 std::string EffectRefusal(const std::string& body) {
   try {
-    databuild::CheckEffectFile("[e]\n" + body, "effects/e.txt", "e");
+    databuild::CheckEffectFile("[e]\n" + body, "effects/e.txt", "e", kNames);
   } catch (const databuild::BuildError& e) {
     return e.what();
   }
@@ -99,6 +100,10 @@ TEST(ActionCheck, RefusesEachBrokenEffectLine) {
       {"Type = PARTICLESYS\nMove = 1\nNsteps = 9\nPlace = 0, 0\n", "4: a path of Nsteps > 0"},
       {"Type = MOVE\nPlace = 1, 2, 3\n", "3: Place takes two numbers"},
       {"Type = EARTHSHAKE\nPlace = 1, 2\n", "3: 'place' is not a key of EARTHSHAKE"},
+      {"Type = PARTICLESYS\nSprite = \"gfx\\\\gone.spr\"\n", "3: 'gfx\\gone.spr' is not in the archive"},
+      {"Type = PARTICLESYS\n", "2: PARTICLESYS without Sprite loads \"kakukk\", which is not in the archive"},
+      {"Type = SNAKEX\nCount = 3\n", "2: SNAKEX without Sprite loads \"kakukk\""},
+      {"Type = LIGHTNING\nSprite1 = \"gfx\\\\b.spr\"\nSprite2 = \"b.spr\"\n", "4: 'b.spr' is not in the archive"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(EffectRefusal(c.body).rfind("effects/e.txt:" + c.message, 0), 0u) << c.body << "\n -> " << EffectRefusal(c.body);
@@ -110,7 +115,8 @@ TEST(ActionCheck, RefusesEachBrokenEffectLine) {
 
 TEST(ActionCheck, AcceptsEffectsThatFollowEveryRule) {
   for (const char* body : {"", "Type = RESIZESPRITE\n", "Type = GHOST\nMOVE = 0\nNsteps = 9\n",
-                           "Type = PARTICLESYS\nNsteps = 9\nPlace = 3, 4\n", "Type = COLORCHANGER\nMode = 0\nColor = RED\n",
+                           "Type = PARTICLESYS\nNsteps = 9\nPlace = 3, 4\nSprite = \"GFX\\\\Spark.spr\"\n",
+                           "Type = COLORCHANGER\nMode = 0\nColor = RED\n",
                            "Type = 8\nshakesize = 2\n", "Type = LIGHTNING\nSPRITE1 = \"gfx\\\\b.spr\"\nred = #1F\n"}) {
     EXPECT_EQ(EffectRefusal(body), "") << body;
   }

@@ -297,4 +297,27 @@ TEST_F(SurfaceTest, BarsAreClearedEveryHundredFramesWithTheScreensRows) {
   }
 }
 
+// A launcher whose screen is not the frame buffer learns of each new picture
+// once, and of no present that wrote nothing.
+TEST_F(SurfaceTest, APresentThatWroteSomethingTellsTheLauncherOnce) {
+  int notices = 0;
+  launcher_->SetCallObserver([&notices](uint32_t selector) {
+    if (selector == kSelectorPictureShown) ++notices;
+  });
+  Make('P', 320, 320);
+  surface_->Present(&grid_);
+  EXPECT_EQ(notices, 0) << "nothing marked, nothing written";
+  grid_.Mark(Rect{10, 10, 20, 20});
+  surface_->Present(&grid_);
+  EXPECT_EQ(notices, 1);
+  grid_.MarkAll();
+  surface_->Present(&grid_);
+  EXPECT_EQ(notices, 2);
+  Make('H', 320, 480);
+  FrameCounter = 100;  // the bars are cleared
+  surface_->Present(&grid_);
+  EXPECT_EQ(notices, 3);
+  launcher_->SetCallObserver(nullptr);
+}
+
 }  // namespace

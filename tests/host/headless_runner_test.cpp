@@ -7,9 +7,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "engine/launcher.h"
+#include "host/program_name.h"
 #include "tests/support/png_reader.h"
 #include "tests/support/recording_app.h"
 #include "tests/support/temp_dir.h"
@@ -48,8 +50,7 @@ class RunnerTest : public ::testing::Test {
 
 TEST_F(RunnerTest, ScriptEventsReachTheApplicationBeforeTheirFrame) {
   host::RunOptions o = SmallRun(4);
-  o.script = host::ParseInputScript("at 1 key down 2\nat 2 pen down 5,6\nat 2 pen up 5,6\n", "s")
-                 .events;
+  o.script = host::ParseInputScript("at 1 key down 2\nat 2 pen down 5,6\nat 2 pen up 5,6\n", "s");
   const host::RunResult r = RunWith(o);
   EXPECT_EQ(r.framesRun, 4u);
   std::vector<std::string> input;
@@ -64,7 +65,7 @@ TEST_F(RunnerTest, ScriptEventsReachTheApplicationBeforeTheirFrame) {
 
 TEST_F(RunnerTest, QuitRequestEndsTheRunEarly) {
   host::RunOptions o = SmallRun(50);
-  o.script = host::ParseInputScript("at 3 pen down 1,1\n", "s").events;
+  o.script = host::ParseInputScript("at 3 pen down 1,1\n", "s");
   host::HeadlessRunner runner(o);
   RecordingApp* app = nullptr;
   runner.SetAfterInit([&](host::Launcher&) {
@@ -216,6 +217,14 @@ TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
        "--screenshot 0:a.png: frame 0 is never reached (the run has no frames)"},
       {{"x", "--screenshot", "150:a.png"},  // the default run has 100 frames
        "--screenshot 150:a.png: frame 150 is never reached (the run has frames 0 to 99)"},
+      {{"x", "--hash", "3,last", "--frames", "4"}, ""},
+      {{"x", "--hash", "x"}, "--hash takes frames F[,F...] or last"},
+      {{"x", "--hash", "3,"}, "--hash takes frames F[,F...] or last"},
+      {{"x", "--hash", "4", "--frames", "4"},
+       "--hash 4: frame 4 is never reached (the run has frames 0 to 3)"},
+      {{"x", "--frames", "0", "--hash", "last"}, "--hash last: the run has no frames"},
+      // A recording sets its own frames: checked once it is read.
+      {{"x", "--script", "r.txt", "--screenshot", "500:a.png"}, ""},
   };
   for (const Case& c : cases) {
     host::RunOptions o;
@@ -236,6 +245,76 @@ TEST(RunFlags, ParseOwnAndSharedFlagsAndReportBadValues) {
   EXPECT_EQ(o.launcher.displayMode, 'L');
   EXPECT_EQ(o.launcher.screenHeight, 480u);
   EXPECT_EQ(o.launcher.saveDir, "/tmp/v");
+}
+
+TEST_F(RunnerTest, HashesAreThePicturesCrcAtTheFramesAskedFor) {
+  host::RunOptions o = SmallRun(4);
+  o.quiet = false;
+  ASSERT_TRUE(host::ParseHashFrames("1,last", &o.hashes));
+  testing::internal::CaptureStdout();
+  const host::RunResult r = RunWith(o);
+  const std::string out = testing::internal::GetCapturedStdout();
+  ASSERT_EQ(r.hashes.size(), 2u);
+  ASSERT_EQ(r.hashes.count(1), 1u);
+  ASSERT_EQ(r.hashes.count(3), 1u) << "last: the last frame run";
+  char line[64];
+  snprintf(line, sizeof line, "frame 3 crc32 %08X\n", r.hashes.at(3));
+  EXPECT_NE(out.find(line), std::string::npos) << out;
+  // The recording application's black picture, 320 x 320.
+  host::Picture black{std::vector<uint16_t>(320 * 320, 0), 320, 320};
+  EXPECT_EQ(r.hashes.at(3), host::PictureCrc(black));
+}
+
+TEST_F(RunnerTest, RequestsArePrintedByName) {
+  host::RunOptions o = SmallRun(5);
+  o.quiet = false;
+  host::HeadlessRunner runner(o);
+  RecordingApp* app = nullptr;
+  int ticks = 0;
+  runner.SetAfterInit([&](host::Launcher&) {
+    surface_ = new VTPALMSURFACE(1, 320, 320);
+    app = new RecordingApp(surface_, "App", &log_);
+    app->onPreDraw = [&ticks] {
+      if (++ticks == 2) LeaveRequest(kRequestHeroHit);
+      if (ticks == 4) RequestQuit();
+    };
+    gCurrentApp = app;
+  });
+  testing::internal::CaptureStdout();
+  runner.Run();
+  const std::string out = testing::internal::GetCapturedStdout();
+  gCurrentApp = nullptr;
+  const std::string program = host::ProgramName();
+  EXPECT_NE(out.find(program + ": frame 1: request 0x10003 (vibrate)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(program + ": frame 3: request 0x10001 (quit)\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(", request 0x10002 (file closed) x1"), std::string::npos) << out;
+}
+
+TEST(RunFiles, ARecordingsEndSetsTheFramesUnlessTheyWereGiven) {
+  TempDir dir;
+  const std::string script = dir.Write("r.txt", {});
+  std::ofstream(script) << "start 100\nat 2 key down up clock 150\nat 7 end clock 300\n";
+  struct Case {
+    std::vector<const char*> args;
+    uint32_t frames;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"--script", script.c_str()}, 8, ""},
+      {{"--script", script.c_str(), "--frames", "3"}, 3, ""},
+      {{"--script", script.c_str(), "--screenshot", "8:a.png"}, 8,
+       "--screenshot 8:a.png: frame 8 is never reached (the run has frames 0 to 7)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<char*> argv = {const_cast<char*>("x"), const_cast<char*>("--data"),
+                               const_cast<char*>(VARNOLT_BINARY_DIR "/data.zip")};
+    for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
+    host::RunOptions o;
+    bool help = false;
+    ASSERT_EQ(host::ParseRunFlags(int(argv.size()), argv.data(), &o, &help), "");
+    EXPECT_EQ(host::LoadRunFiles(&o), c.error);
+    EXPECT_EQ(o.frames, c.frames) << c.args.size();
+  }
 }
 
 }  // namespace

@@ -234,6 +234,8 @@ struct EffectKeyInfo {
   bool text = false;
   bool place = false;
   int32_t fallback = 0;
+  const char* textName = nullptr;  // texts: the key as the tables spell it, and its default
+  const char* textFallback = nullptr;
 };
 
 std::map<std::string, EffectKeyInfo> KeysOfType(int32_t type) {
@@ -242,7 +244,9 @@ std::map<std::string, EffectKeyInfo> KeysOfType(int32_t type) {
   for (int i = 0; i < t.intCount; ++i) {
     if (t.ints[i].name != nullptr) keys[FoldedName(t.ints[i].name)] = EffectKeyInfo{false, false, t.ints[i].fallback};
   }
-  for (int i = 0; i < t.textCount; ++i) keys[FoldedName(t.texts[i].name)] = EffectKeyInfo{true, false, 0};
+  for (int i = 0; i < t.textCount; ++i) {
+    keys[FoldedName(t.texts[i].name)] = EffectKeyInfo{true, false, 0, t.texts[i].name, t.texts[i].fallback};
+  }
   if (t.place) keys["place"] = EffectKeyInfo{false, true, 0};
   keys["type"] = EffectKeyInfo{false, false, EffectType::PIXELWAVE};
   return keys;
@@ -250,7 +254,8 @@ std::map<std::string, EffectKeyInfo> KeysOfType(int32_t type) {
 
 class EffectChecker {
  public:
-  EffectChecker(const FileScanner& scan, const std::vector<KeyLine>& lines) : scan_(scan), lines_(lines) {}
+  EffectChecker(const FileScanner& scan, const std::vector<KeyLine>& lines, const std::set<std::string>& names)
+      : scan_(scan), lines_(lines), names_(names) {}
 
   void Check() {
     type_ = Single("type", EffectType::PIXELWAVE);
@@ -258,6 +263,7 @@ class EffectChecker {
     keys_ = KeysOfType(type_);
     for (const KeyLine& l : lines_) Line(l);
     Rules();
+    SpriteFiles();
   }
 
  private:
@@ -322,8 +328,29 @@ class EffectChecker {
     }
   }
 
+  // Sprite files are mandatory: one the archive lacks stops the game, the
+  // default ("kakukk" for particles and snakes) too.
+  void SpriteFiles() const {
+    for (const auto& k : keys_) {
+      if (!k.second.text) continue;
+      const KeyLine* line = Find(k.first);
+      const std::string name = line != nullptr ? line->values[0].text : k.second.textFallback;
+      if (InArchive(names_, name)) continue;
+      if (line != nullptr) scan_.FailAt(line->line, "'" + name + "' is not in the archive");
+      scan_.FailAt(LineOf("type"), TypeName() + " without " + k.second.textName + " loads \"" + name +
+                                       "\", which is not in the archive");
+    }
+  }
+  const KeyLine* Find(const std::string& key) const {
+    for (const KeyLine& l : lines_) {
+      if (l.key == key) return &l;
+    }
+    return nullptr;
+  }
+
   const FileScanner& scan_;
   const std::vector<KeyLine>& lines_;
+  const std::set<std::string>& names_;
   int32_t type_ = 0;
   std::map<std::string, EffectKeyInfo> keys_;
   std::set<std::string> seen_;
@@ -352,11 +379,12 @@ void CheckActionFile(const std::string& text, const std::string& where, const st
   for (const KeyLine& l : scan.Scan(text)) check.Check(l);
 }
 
-void CheckEffectFile(const std::string& text, const std::string& where, const std::string& stem) {
+void CheckEffectFile(const std::string& text, const std::string& where, const std::string& stem,
+                     const std::set<std::string>& names) {
   const Symbols symbols = SymbolsOf(kEffectSymbols);
   FileScanner scan(where, stem, symbols);
   const std::vector<KeyLine> lines = scan.Scan(text);
-  EffectChecker(scan, lines).Check();
+  EffectChecker(scan, lines, names).Check();
 }
 
 void CheckActionNamed(const std::string& name, const std::string& where, const std::set<std::string>& names) {
@@ -372,7 +400,7 @@ void CheckActionsAndEffects(const std::vector<Member>& members) {
   for (const Member& m : members) {
     const std::string text(m.bytes.begin(), m.bytes.end());
     if (Under(m.name, "actions/")) CheckActionFile(text, m.source, StemOf(m.name), names);
-    if (Under(m.name, "effects/")) CheckEffectFile(text, m.source, StemOf(m.name));
+    if (Under(m.name, "effects/")) CheckEffectFile(text, m.source, StemOf(m.name), names);
   }
 }
 

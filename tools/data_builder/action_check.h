@@ -14,8 +14,9 @@
 // many values, effects and sounds that are not in the archive. In effect
 // files: a Type outside 0..18, keys the type does not have, ShakeSize below
 // 1, a COLORCHANGER without Mode 0 or 1, Nsteps above 32767, more than 256
-// Place points, a Place that is not two numbers, and a path with Nsteps > 0
-// and fewer than two Place points.
+// Place points, a Place that is not two numbers, a path with Nsteps > 0
+// and fewer than two Place points, and a sprite key (Sprite, Sprite1,
+// Sprite2), given or by its default, naming no file of the archive.
 #pragma once
 
 #include <set>
@@ -34,7 +35,8 @@ void CheckActionsAndEffects(const std::vector<Member>& members);
 // "where:line: why".
 void CheckActionFile(const std::string& text, const std::string& where, const std::string& stem,
                      const std::set<std::string>& names);
-void CheckEffectFile(const std::string& text, const std::string& where, const std::string& stem);
+void CheckEffectFile(const std::string& text, const std::string& where, const std::string& stem,
+                     const std::set<std::string>& names);
 
 // An action named elsewhere (a monster or item record, a screen): "none" and
 // "" name nothing, anything else must be actions/NAME.txt.

@@ -1,6 +1,9 @@
 // varnolt_data_builder: builds data.zip from the data folder.
 //   varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list]
+//   varnolt_data_builder --data DIR --picture SOURCE.pic --out FILE.png [--zoom N]
 // --preview writes a PNG of every generated picture (enlarged N times) to look at.
+// --picture draws one picture source outside the folder as a PNG (the
+// program's icon), with the folder's glyph art.
 // Exits 1 with one message on the first problem; the output is then untouched.
 #include <algorithm>
 #include <cstdio>
@@ -12,7 +15,9 @@
 #include "tools/data_builder/archive_rules.h"
 #include "tools/data_builder/build_error.h"
 #include "tools/data_builder/content_tree.h"
+#include "tools/data_builder/picture_recipe.h"
 #include "tools/data_builder/png_preview.h"
+#include "tools/data_builder/source_context.h"
 #include "tools/data_builder/zip_packer.h"
 
 namespace {
@@ -20,8 +25,18 @@ namespace {
 const char kComment[] = "Varnolt demo data, built from the data folder by varnolt_data_builder";
 
 int Usage() {
-  std::fprintf(stderr, "usage: varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list]\n");
+  std::fprintf(stderr,
+               "usage: varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list]\n"
+               "       varnolt_data_builder --data DIR --picture SOURCE.pic --out FILE.png [--zoom N]\n");
   return 2;
+}
+
+void WritePicturePng(const std::string& data, const std::string& source, const std::string& out,
+                     int zoom) {
+  databuild::SourceContext context(data);
+  const databuild::Picture picture = databuild::BuildPictureRecipe(
+      databuild::ReadWholeFile(source), std::filesystem::path(source).filename().string(), context);
+  databuild::WriteFileAtomically(out, databuild::EncodePng(databuild::ScaleNearest(picture.image, zoom)));
 }
 
 void WritePreviews(const std::vector<databuild::Member>& members, const std::filesystem::path& dir, int zoom) {
@@ -37,7 +52,7 @@ void WritePreviews(const std::vector<databuild::Member>& members, const std::fil
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::string data, out, preview;
+  std::string data, out, preview, picture;
   bool list = false;
   int zoom = 1;
   for (int i = 1; i < argc; ++i) {
@@ -45,12 +60,17 @@ int main(int argc, char** argv) {
     if (a == "--data" && i + 1 < argc) data = argv[++i];
     else if (a == "--out" && i + 1 < argc) out = argv[++i];
     else if (a == "--preview" && i + 1 < argc) preview = argv[++i];
+    else if (a == "--picture" && i + 1 < argc) picture = argv[++i];
     else if (a == "--zoom" && i + 1 < argc) zoom = std::max(1, std::min(8, std::atoi(argv[++i])));
     else if (a == "--list") list = true;
     else return Usage();
   }
   if (data.empty() || out.empty()) return Usage();
   try {
+    if (!picture.empty()) {
+      WritePicturePng(data, picture, out, zoom);
+      return 0;
+    }
     const std::vector<databuild::Member> members = databuild::CollectMembers(data);
     const std::vector<uint8_t> zip = databuild::PackArchive(members, kComment);
     databuild::CheckArchiveSize(zip.size());

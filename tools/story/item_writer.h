@@ -46,8 +46,13 @@ struct ItemGroup {
   uint16_t noPrice = 0;
 };
 
-void WriteItem(Writer& w, const Item& item);
-// False, writing nothing, when the items would not fit the u16 count.
+// Why the writers refuse a record ("" when they do not): a text of 65535
+// characters or more, or more items than the u16 count holds.
+std::string CheckItem(const Item& item);
+std::string CheckItemGroup(const ItemGroup& group);
+
+// False, writing nothing, when the check refuses the record.
+bool WriteItem(Writer& w, const Item& item);
 bool WriteItemGroup(Writer& w, const ItemGroup& group);
 
 }  // namespace story

@@ -2,48 +2,15 @@
 
 #include <cstdio>
 
+#include "tools/story/record_check.h"
+
 namespace story {
 
 namespace {
 
-const char* TextOf(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
-
 size_t CellsOf(const MapLevel& level) {
   if (level.width <= 0 || level.height <= 0) return 0;
   return size_t(level.width) * size_t(level.height);
-}
-
-bool Fits(const MapLevel& level) {
-  if (level.encounters.size() > kMaxCount) return false;
-  for (const Encounter& e : level.encounters) {
-    if (e.condition.conditions.size() > kMaxCount) return false;
-  }
-  return true;
-}
-
-bool Fits(const Map& map) {
-  if (map.levels.size() > kMaxCount) return false;
-  for (const MapLevel& level : map.levels) {
-    if (!Fits(level)) return false;
-  }
-  return true;
-}
-
-bool Fits(const MapRegion& region) {
-  if (region.maps.size() > kMaxCount) return false;
-  for (const Map& map : region.maps) {
-    if (!Fits(map)) return false;
-  }
-  return true;
-}
-
-bool CellsFit(const MapRegion& region) {
-  for (const Map& map : region.maps) {
-    for (const MapLevel& level : map.levels) {
-      if (level.cells.size() != CellsOf(level)) return false;
-    }
-  }
-  return Fits(region);
 }
 
 void WriteLevelCells(Writer& w, const MapLevel& level) {
@@ -55,10 +22,61 @@ void WriteLevelCells(Writer& w, const MapLevel& level) {
 
 }  // namespace
 
+// ---- refusals ---------------------------------------------------------------
+
+std::string CheckEncounter(const Encounter& encounter) {
+  Check check;
+  check.Text("note", encounter.note);
+  check.Part("condition", CheckExpression(encounter.condition));
+  return check.Problem();
+}
+
+std::string CheckMapLevel(const MapLevel& level) {
+  Check check;
+  check.Text("name", level.name);
+  check.Text("music", level.music);
+  check.Count("encounters", level.encounters.size());
+  for (size_t i = 0; i < level.encounters.size() && check.Ok(); ++i) {
+    check.Part("encounter " + std::to_string(i + 1), CheckEncounter(level.encounters[i]));
+  }
+  return check.Problem();
+}
+
+std::string CheckMap(const Map& map) {
+  Check check;
+  check.Text("name", map.name);
+  check.Text("music", map.music);
+  check.Count("levels", map.levels.size());
+  for (const MapLevel& level : map.levels) check.Part("level " + Hex(level.uid), CheckMapLevel(level));
+  return check.Problem();
+}
+
+std::string CheckMapRegion(const MapRegion& region) {
+  Check check;
+  check.Text("name", region.name);
+  check.Count("maps", region.maps.size());
+  for (const Map& map : region.maps) check.Part("map " + Hex(map.uid), CheckMap(map));
+  return check.Problem();
+}
+
+std::string CheckRegionCells(const MapRegion& region) {
+  Check check;
+  const std::string own = CheckMapRegion(region);
+  if (!own.empty()) check.Fail(own);
+  for (const Map& map : region.maps) {
+    for (const MapLevel& level : map.levels) {
+      if (level.cells.size() == CellsOf(level)) continue;
+      check.Fail("level " + Hex(level.uid) + ": " + std::to_string(level.cells.size()) + " cells for its " +
+                 std::to_string(level.width) + " x " + std::to_string(level.height));
+    }
+  }
+  return check.Problem();
+}
+
 // ---- the story package ------------------------------------------------------
 
 bool WriteEncounter(Writer& w, const Encounter& encounter) {
-  if (encounter.condition.conditions.size() > kMaxCount) return false;
+  if (!CheckEncounter(encounter).empty()) return false;
   w.Header(RecordKind::kEncounter);
   w.U32(encounter.monster);
   w.U8(encounter.levelMatched);
@@ -67,7 +85,7 @@ bool WriteEncounter(Writer& w, const Encounter& encounter) {
 }
 
 bool WriteMapLevel(Writer& w, const MapLevel& level) {
-  if (!Fits(level)) return false;
+  if (!CheckMapLevel(level).empty()) return false;
   w.Header(RecordKind::kMapLevel);
   w.U32(level.uid);
   w.I32(level.width);
@@ -86,7 +104,7 @@ bool WriteMapLevel(Writer& w, const MapLevel& level) {
 }
 
 bool WriteMap(Writer& w, const Map& map) {
-  if (!Fits(map)) return false;
+  if (!CheckMap(map).empty()) return false;
   w.Header(RecordKind::kMap);
   w.U32(map.uid);
   w.Text(map.name.c_str());
@@ -100,7 +118,7 @@ bool WriteMap(Writer& w, const Map& map) {
 }
 
 bool WriteMapRegion(Writer& w, const MapRegion& region) {
-  if (!Fits(region)) return false;
+  if (!CheckMapRegion(region).empty()) return false;
   w.Header(RecordKind::kMapRegion);
   w.Text(region.name.c_str());
   w.U32(region.uid);
@@ -120,7 +138,7 @@ std::vector<uint8_t> EncodeGrid(const std::vector<LevelCell>& cells) {
 }
 
 bool WriteRegionCells(Writer& w, const MapRegion& region) {
-  if (!CellsFit(region)) return false;
+  if (!CheckRegionCells(region).empty()) return false;
   w.Header(RecordKind::kMapRegion);
   w.U16(uint16_t(region.maps.size()));
   for (const Map& map : region.maps) {

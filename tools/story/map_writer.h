@@ -62,12 +62,24 @@ struct SavedEdit {
   uint32_t value = 0;  // version 1: the TILE byte
 };
 
-// The story package's records. Each returns false, writing nothing, when a
-// count would not fit its u16.
+// Why the writers refuse a record ("" when they do not): a count that
+// would not fit its u16 or a text of 65535 characters or more.
+std::string CheckEncounter(const Encounter& encounter);
+std::string CheckMapLevel(const MapLevel& level);
+std::string CheckMap(const Map& map);
+std::string CheckMapRegion(const MapRegion& region);
+
+// The story package's records. Each returns false, writing nothing, when
+// its check is not empty.
 bool WriteEncounter(Writer& w, const Encounter& encounter);
 bool WriteMapLevel(Writer& w, const MapLevel& level);
 bool WriteMap(Writer& w, const Map& map);
 bool WriteMapRegion(Writer& w, const MapRegion& region);
+
+// Why WriteRegionCells refuses the region ("" when it does not): a level
+// whose cells are not width x height (none for sides that are not
+// positive), or the region's own refusal.
+std::string CheckRegionCells(const MapRegion& region);
 
 // The packed grid of the cells, row by row, each cell with its smallest
 // flag byte.

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@ namespace story {
 
 // The most records a u16 count can announce.
 constexpr size_t kMaxCount = 0xFFFF;
+
+// An optional text as the writer takes it: none is a null text.
+inline const char* TextOf(const std::optional<std::string>& text) { return text ? text->c_str() : nullptr; }
 
 // Grows without limit below 4 GiB; the bytes are the vector's.
 class VectorSink {

@@ -35,15 +35,34 @@ struct Action {
   Expression expression;            // of expression codes
 };
 
+// An action of code with its operands and text (the parts the code does
+// not carry are left out when it is written).
+Action ActionOf(uint16_t code, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0,
+                std::optional<std::string> text = std::nullopt);
+
 struct KeyedAction {
   uint16_t key;
   Action action;
 };
 
 // Each returns false, writing nothing, when a count would not fit its u16.
+// Parts the code does not carry are left out, as the reader skips them.
 bool WriteCondition(Writer& w, const Condition& condition);
 bool WriteExpression(Writer& w, const Expression& expression);
 bool WriteAction(Writer& w, const Action& action);
 bool WriteActionList(Writer& w, const std::vector<KeyedAction>& actions);
+
+// Why the story writers refuse an action or a list ("" when they do not):
+// a count too large, a text of 65535 characters or more, or a text, note
+// or condition where the code takes none (the reader would never see it).
+std::string CheckAction(const Action& action);
+std::string CheckActionList(const std::vector<KeyedAction>& actions);
+std::string CheckExpression(const Expression& expression);
+
+// Whether the script names uid as a level, person or flag, by the module's
+// own table (game/script_references.h): what Trigger::RefersTo answers.
+bool Names(const Expression& expression, uint32_t uid);
+bool Names(const Action& action, uint32_t uid);
+bool Names(const std::vector<KeyedAction>& actions, uint32_t uid);
 
 }  // namespace story

@@ -1,0 +1,331 @@
+// A session recorded in the window replays exactly: headless with
+// varnolt-run's runner (twice, the same each time) and in the window again,
+// to the same calls at the same clock, the same last picture and the same
+// saved pool files. In process, a test application that paints what it is
+// given (events and clock) makes every difference show; out of process, the
+// real programs are driven by xdotool through the session files of
+// tests/desktop/sessions/ (one xdotool command a line). Needs a display
+// (CTest runs these under Xvfb); without one they are skipped.
+#include "host/desktop/desktop_app.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/application.h"
+#include "engine/frame_step.h"
+#include "engine/launcher.h"
+#include "gfx/dirty_grid.h"
+#include "gfx/vt_palm_surface.h"
+#include "host/headless_runner.h"
+#include "tests/support/demo_module.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using datatest::RunCommand;
+using datatest::ShellQuoted;
+using Log = std::vector<std::string>;
+
+#define NEEDS_A_DISPLAY() \
+  if (getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display (CTest runs this under Xvfb)"
+
+// Paints what it is given: each key and pen event a cell placed and coloured
+// by the event and the clock, each frame a cell by its clock; a key pressed
+// pauses 25 ms, so its command reads the ticks. Notes every call with the
+// clock it saw.
+class SessionApp : public Application {
+ public:
+  SessionApp(VTPALMSURFACE* surface, Log* log)
+      : Application(surface, "Session"), surface_(surface), log_(log) {}
+
+  void PreDraw() override {
+    if (RenderBand != 1) return;
+    Note("draw");
+    Paint(ClockMs() % 32, 0, ClockMs());
+    if (onFrame) onFrame(frames_);
+    ++frames_;
+  }
+  int32_t OnKey(int32_t pressed, int32_t key, int32_t code) override {
+    Note("key " + std::to_string(pressed) + " " + std::to_string(key) + " " + std::to_string(code));
+    if (pressed == 1) DelayMs(25);
+    Paint(uint32_t(key) % 32, 10 + uint32_t(pressed), ClockMs() * 31 + uint32_t(code));
+    return 0;
+  }
+  int32_t OnPen(int32_t kind, int32_t x, int32_t y) override {
+    Note("pen " + std::to_string(kind) + " " + std::to_string(x) + "," + std::to_string(y));
+    Paint(uint32_t(x) / 10 % 32, uint32_t(y) / 10 % 32, ClockMs() + uint32_t(kind));
+    return 0;
+  }
+
+  std::function<void(int frame)> onFrame;
+
+ private:
+  void Note(const std::string& what) { log_->push_back(what + " @" + std::to_string(ClockMs())); }
+  void Paint(uint32_t cx, uint32_t cy, uint32_t seed) {
+    uint16_t* back = surface_->GetBackBuffer();
+    const uint16_t colour = uint16_t((seed * 2654435761u) >> 16);
+    for (uint32_t y = cy * 10; y < cy * 10 + 10; ++y) {
+      for (uint32_t x = cx * 10; x < cx * 10 + 10; ++x) back[y * 320 + x] = colour;
+    }
+    Grid().Mark(Rect{int32_t(cx * 10), int32_t(cy * 10), int32_t(cx * 10 + 9), int32_t(cy * 10 + 9)});
+  }
+
+  VTPALMSURFACE* surface_;
+  Log* log_;
+  int frames_ = 0;
+};
+
+SessionApp* InstallSessionApp(Log* log) {
+  SessionApp* app = new SessionApp(new VTPALMSURFACE(1, 320, 320), log);
+  gCurrentApp = app;
+  return app;
+}
+
+void Push(Uint32 type, std::function<void(SDL_Event&)> fill) {
+  SDL_Event e{};
+  e.type = type;
+  fill(e);
+  SDL_PushEvent(&e);
+}
+
+// What a player does in the window, frame by frame: arrows, the action key,
+// a drag of the pen, then closing the window.
+void PlayInWindow(int frame) {
+  auto key = [](SDL_Keycode sym, Uint8 state) {
+    return [=](SDL_Event& e) {
+      e.key.keysym.sym = sym;
+      e.key.state = state;
+    };
+  };
+  auto button = [](int x, int y) {
+    return [=](SDL_Event& e) {
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.x = x;
+      e.button.y = y;
+    };
+  };
+  switch (frame) {
+    case 2: Push(SDL_KEYDOWN, key(SDLK_UP, SDL_PRESSED)); break;
+    case 4: Push(SDL_KEYUP, key(SDLK_UP, SDL_RELEASED)); break;
+    case 5: Push(SDL_KEYDOWN, key(SDLK_SPACE, SDL_PRESSED)); break;
+    case 6: Push(SDL_KEYUP, key(SDLK_SPACE, SDL_RELEASED)); break;
+    case 7: Push(SDL_MOUSEBUTTONDOWN, button(100, 120)); break;
+    case 8: Push(SDL_MOUSEMOTION, [](SDL_Event& e) { e.motion.x = 130, e.motion.y = 150; }); break;
+    case 9: Push(SDL_MOUSEBUTTONUP, button(130, 150)); break;
+    case 12: Push(SDL_QUIT, [](SDL_Event&) {}); break;
+    default: break;
+  }
+}
+
+// The "frame N crc32 X" line a launcher printed.
+std::string HashLine(const std::string& output) {
+  const size_t at = output.find("frame ");
+  return at == std::string::npos ? "" : output.substr(at, output.find('\n', at) - at);
+}
+
+struct Session {
+  Log log;
+  std::string hash;
+  std::vector<int16_t> sound;  // a headless replay's, in sound mode 1
+};
+
+Session RunWindow(desktop::DesktopOptions o, bool play) {
+  Session s;
+  o.hashes.last = true;
+  testing::internal::CaptureStdout();
+  {
+    desktop::DesktopApp app(o);
+    app.SetAfterInit([&](host::Launcher&) {
+      SessionApp* session = InstallSessionApp(&s.log);
+      if (play) session->onFrame = PlayInWindow;
+    });
+    EXPECT_EQ(app.Run(), 0);
+    gCurrentApp = nullptr;  // its heap goes with the launcher's arena
+  }
+  s.hash = HashLine(testing::internal::GetCapturedStdout());
+  return s;
+}
+
+Session ReplayHeadless(const host::InputScript& script) {
+  Session s;
+  host::RunOptions o;
+  o.launcher = DemoOptions();
+  o.script = script;
+  o.frames = script.end.frame + 1;
+  o.hashes.last = true;
+  o.quiet = true;
+  o.launcher.soundMode = kSoundModePolled;
+  host::HeadlessRunner runner(o);
+  runner.SetAfterInit([&](host::Launcher&) { InstallSessionApp(&s.log); });
+  testing::internal::CaptureStdout();
+  runner.Run();
+  s.hash = HashLine(testing::internal::GetCapturedStdout());
+  s.sound = runner.audio()->Samples();
+  gCurrentApp = nullptr;
+  return s;
+}
+
+TEST(DesktopSession, ARecordingReplaysToTheSameCallsClockAndPicture) {
+  NEEDS_A_DISPLAY();
+  TempDir dir;
+  desktop::DesktopOptions o;
+  o.launcher.options = DemoOptions();
+  o.launcher.options.saveDir = dir.path();
+  o.sound = false;
+  o.scale = 1;
+  o.recordPath = dir.File("session.txt");
+  const Session window = RunWindow(o, true);
+  const host::ScriptResult script = host::LoadInputScript(o.recordPath);
+  ASSERT_EQ(script.error, "");
+  ASSERT_TRUE(script.ends);
+  ASSERT_GE(script.events.size(), 7u) << "two keys down and up, the pen down, moved, up";
+  ASSERT_FALSE(window.hash.empty());
+  const std::string text = dir.Read("session.txt");
+  EXPECT_EQ(text.find(dir.path()), std::string::npos) << "no path of the machine";
+  EXPECT_NE(text.find("key down up clock"), std::string::npos) << "keys by name";
+  EXPECT_NE(text.find("\nticks "), std::string::npos) << "the pause's tick reads";
+
+  // The replay's sound spans the session as the window's clock ran it.
+  const uint32_t lastMs = script.end.reads.empty() ? script.end.clockMs : script.end.reads.back();
+  const size_t samples = size_t(uint64_t(lastMs - script.startMs) * 22050 / 1000);
+  std::vector<int16_t> firstSound;
+  for (int replay = 0; replay < 2; ++replay) {
+    SCOPED_TRACE(testing::Message() << "headless replay " << replay + 1);
+    const Session headless = ReplayHeadless(script);
+    EXPECT_EQ(headless.log, window.log);
+    EXPECT_EQ(headless.hash, window.hash);
+    EXPECT_EQ(headless.sound.size(), samples);
+    if (replay == 0) firstSound = headless.sound;
+    EXPECT_TRUE(headless.sound == firstSound) << "the same sound every time";
+  }
+
+  desktop::DesktopOptions again = o;
+  again.recordPath.clear();
+  again.replayPath = o.recordPath;
+  again.replay = script;
+  const Session shown = RunWindow(again, false);
+  EXPECT_EQ(shown.log, window.log) << "the window's replay";
+  EXPECT_EQ(shown.hash, window.hash);
+}
+
+// --- The real programs, driven by xdotool. ---
+
+// Runs a program in the background with its output into a file.
+pid_t Spawn(const std::vector<std::string>& args, const std::string& output) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The pool files of a save folder: name -> bytes.
+std::map<std::string, std::string> PoolFiles(const std::string& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.is_regular_file()) files[entry.path().filename().string()] = Slurp(entry.path().string());
+  }
+  return files;
+}
+
+// One xdotool command a line, WINDOW standing for the game's window.
+std::vector<std::string> SessionLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::istringstream in(Slurp(path));
+  for (std::string line; std::getline(in, line);) {
+    if (line.find_first_not_of(" \t") == std::string::npos || line[0] == '#') continue;
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+std::string Xdotool(const std::string& args, const std::string& window) {
+  std::string line = args;
+  for (size_t at; (at = line.find("WINDOW")) != std::string::npos;) line.replace(at, 6, window);
+  std::string output;
+  RunCommand("xdotool " + line, &output);
+  return output;
+}
+
+struct Recorded {
+  std::string hash, output;
+  int exitCode = -1;
+};
+
+Recorded RecordInWindow(const std::string& session, const TempDir& dir) {
+  Recorded r;
+  const pid_t pid = Spawn({VARNOLT_DESKTOP_BINARY, "--record", dir.File("session.txt"), "--save-dir",
+                           dir.File("window"), "--hash", "last", "--mute", "--scale", "1"},
+                          dir.File("window.out"));
+  if (pid < 0) return r;
+  std::string window;
+  RunCommand("timeout 10 xdotool search --sync --name '^Varnolt'", &window);
+  window = window.substr(0, window.find('\n'));
+  // Without a window manager the keyboard goes where the pointer is.
+  Xdotool("mousemove --window WINDOW 160 160", window);
+  for (const std::string& line : SessionLines(session)) Xdotool(line, window);
+  kill(pid, SIGTERM);  // closing the window
+  int status = 0;
+  waitpid(pid, &status, 0);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  r.output = Slurp(dir.File("window.out"));
+  r.hash = HashLine(r.output);
+  return r;
+}
+
+TEST(DesktopSession, TheWindowsRecordingsReplayHeadlessToTheSameFramesAndSaves) {
+  NEEDS_A_DISPLAY();
+  std::string output;
+  if (RunCommand("command -v xdotool", &output) != 0) GTEST_SKIP() << "no xdotool";
+  size_t sessions = 0;
+  for (const auto& file : std::filesystem::directory_iterator(VARNOLT_SOURCE_DIR "/tests/desktop/sessions")) {
+    if (file.path().extension() != ".xdo") continue;
+    ++sessions;
+    SCOPED_TRACE(file.path().filename().string());
+    TempDir dir;
+    for (const char* saves : {"window", "replay1", "replay2"}) std::filesystem::create_directories(dir.File(saves));
+    const Recorded window = RecordInWindow(file.path().string(), dir);
+    ASSERT_EQ(window.exitCode, 0) << window.output;
+    ASSERT_FALSE(window.hash.empty()) << window.output;
+    for (const char* saves : {"replay1", "replay2"}) {
+      const int code = RunCommand(ShellQuoted(VARNOLT_RUN_BINARY) + " --quiet --hash last --script " +
+                                      ShellQuoted(dir.File("session.txt")) + " --save-dir " +
+                                      ShellQuoted(dir.File(saves)),
+                                  &output);
+      EXPECT_EQ(code, 0) << output;
+      EXPECT_EQ(HashLine(output), window.hash) << saves;
+      EXPECT_EQ(PoolFiles(dir.File(saves)), PoolFiles(dir.File("window"))) << saves;
+    }
+  }
+  EXPECT_GE(sessions, 1u);
+}
+
+}  // namespace
