@@ -257,7 +257,7 @@ void Game::UpdateCamera() {
 }
 
 void Game::PlaceLayers(int32_t x, int32_t y) {
-  const MapLevel* level = world_->CurrentLevel();
+  const MapLevel* level = LoadedLevel();
   if (level == nullptr) return;
   const LayerOrigin o = LayerOriginFor(x, y, Surface()->Width(), Surface()->Height(), level->width, level->height);
   groundLayer_->SetOrigin(o.x, o.y);
