@@ -18,6 +18,7 @@
 #include "game/map_block_cache.h"
 
 class Background;
+class Creature;
 class Document;
 class GameActionPlayer;
 class Hero;
@@ -168,7 +169,7 @@ class Game : public Application {
   void SizeLayers(const MapLevel* level);
   void NoteRegion(const MapLevel* level);
   bool StateFollowsCamera() const;
-  const class Creature* FollowedPerson() const;
+  const Creature* FollowedPerson() const;
   void EaseToward(int32_t tx, int32_t ty);
   void PlaceLayers(int32_t x, int32_t y);
   BlockSite Site() const;

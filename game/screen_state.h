@@ -8,6 +8,7 @@
 
 #include "engine/game_state.h"
 
+class Creature;
 class Game;
 class Hero;
 class World;
@@ -37,7 +38,7 @@ class WalkingStateBase : public GameState {
   void Enter(intptr_t arg) override;  // binds
 
   // The person the camera follows, or null.
-  virtual const class Creature* FollowedPerson() const;
+  virtual const Creature* FollowedPerson() const;
 
   StateBinding bound;
 };
