@@ -29,6 +29,7 @@
 #include "playfield/map_region.h"
 #include "playfield/monster.h"
 #include "playfield/npc.h"
+#include "tests/playfield/square_level.h"
 
 // The linker sends the module's calls of IsBlockedAt here (see
 // bench/CMakeLists.txt); recording is off while ticks are timed.
@@ -66,16 +67,7 @@ struct Bench {
     HeapInit();
     CreateResourceCaches(nullptr);
     world = new World;
-    MapRegion* region = new MapRegion(world);
-    world->Regions().Add(region);
-    world->RegisterRecord(region, 1);
-    Map* map = new Map(region);
-    region->maps.Add(map);
-    level = new MapLevel(map);
-    level->width = level->height = kSide;
-    map->levels.Add(level);
-    world->RegisterRecord(level, 2);
-    level->AllocateCells();
+    level = NewSquareLevel(world, kSide);
     layer = new Layer();
     Furnish();
     world->PlaceHero(2, 30 * 32, 30 * 32, 30);

@@ -45,6 +45,7 @@ T* Typed(const RecordIndex& index, uint32_t id, RecordKind kind) {
 
 World::World() : Record(RecordKind::kStory) {
   SRand(ClockMs());
+  LoadGfxConfig();
   hero_ = new Hero(this);
 }
 
@@ -70,6 +71,8 @@ World::~World() {
   delete graphics_;
   MemFree(storyFolder_);
   tiles_.Clear();
+  FreeNpcPartLists();
+  OnGfxFree();
   index_.Clear();
 }
 

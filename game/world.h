@@ -21,6 +21,7 @@
 #include "game/action.h"
 #include "game/record.h"
 #include "game/record_index.h"
+#include "playfield/gfx_config.h"
 #include "playfield/tile_cache.h"
 
 class ActionQueue;
@@ -95,9 +96,11 @@ class World final : public Record {
  public:
   static constexpr uint32_t kVersion = 1;
   static constexpr int kFontCount = 2;
+  static constexpr int kGenFont = 0;  // the screens' texts
+  static constexpr int kBigFont = 1;  // titles
 
-  // Empty owning lists and index; the hero; the shared random generator
-  // seeded from the launcher clock.
+  // Empty owning lists and index; the shared random generator seeded from
+  // the launcher clock; the graphics configuration; the hero.
   World();
   ~World();
 
@@ -213,7 +216,7 @@ class World final : public Record {
   MapLevel* CurrentLevel() const { return currentLevel_; }
   const char* StoryFolder() const { return storyFolder_; }
   void SetStoryFolder(const char* folder);
-  IniFile* Graphics() const { return graphics_; }
+  IniFile* Graphics() const { return graphics_; }  // the layout file
   void SetGraphics(IniFile* graphics);  // takes it
   SaveBookkeeping& Saves() { return saves_; }
   uint32_t VersionWord() const { return version_; }
@@ -221,6 +224,17 @@ class World final : public Record {
   Font* GetFont(int i) const { return fonts_[i]; }
   void SetFont(int i, Font* font);  // takes it
   SplitFlags& Split() { return split_; }
+
+  // ---- the graphics configuration (playfield/gfx_config.h) ----
+  // Reads "gfx.ini": both fonts, the five name lists, then the layout file
+  // of the display mode into Graphics(). Nothing without the engine's file
+  // system and caches (a world built in code).
+  void LoadGfxConfig();
+  // Empties the five name lists, freeing their texts.
+  void FreeNpcPartLists();
+  void OnGfxLoaded();
+  void OnGfxFree();
+  const GfxNameLists& GfxNames() const { return gfxNames_; }
 
  private:
   void ReadRegions(RecordFile* file);
@@ -256,4 +270,5 @@ class World final : public Record {
   SplitFlags split_;
   ValueArray<uint32_t> firedTriggers_;
   ActionQueue* queue_ = nullptr;
+  GfxNameLists gfxNames_;
 };

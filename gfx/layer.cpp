@@ -181,6 +181,16 @@ void Layer::Clear() {
   sprites_.Clear();
 }
 
+void Layer::ReleaseAllSprites() {
+  for (int i = 0; i < sprites_.Count(); ++i) {
+    TellLeaving(sprites_.At(i));
+    sprites_.At(i)->layer = nullptr;
+  }
+  sprites_.SetOwns(false);
+  sprites_.Clear();
+  sprites_.SetOwns(true);
+}
+
 void Layer::DeleteSpriteList(SpriteRefList* list) {
   if (list == nullptr) return;
   for (int i = list->Count() - 1; i >= 0; --i) {

@@ -55,6 +55,9 @@ class Layer : public Drawable {
   // From kWholeLayerClear sprites on, one mark for the whole layer instead
   // of one per sprite. The list keeps its storage.
   void Clear();
+  // Takes every sprite out, neither deleting nor marking it: whoever made
+  // them owns them again (sprites lent for an off-screen render).
+  void ReleaseAllSprites();
   // Deletes the listed sprites (last first) and then the list itself.
   void DeleteSpriteList(SpriteRefList* list);
 

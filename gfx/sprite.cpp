@@ -471,7 +471,11 @@ bool Sprite::HitTestPixel(int32_t px, int32_t py, int32_t offX, int32_t offY) co
   return b->PixelAt(col, bitmapRow) != kKeyColor;
 }
 
-void Sprite::DrawOver(Sprite* dst, const Sprite* src) {
+void Sprite::DrawOver(Sprite* dst, const Sprite* src) { Composite(dst, src, false); }
+
+void Sprite::DrawOverKeyed(Sprite* dst, const Sprite* src) { Composite(dst, src, true); }
+
+void Sprite::Composite(Sprite* dst, const Sprite* src, bool keyed) {
   Bitmap* db = dst != nullptr ? dst->GetBitmap() : nullptr;
   const Bitmap* sb = src != nullptr ? src->GetBitmap() : nullptr;
   if (db == nullptr || sb == nullptr || db->width <= 0 || sb->width <= 0) return;
@@ -490,7 +494,7 @@ void Sprite::DrawOver(Sprite* dst, const Sprite* src) {
     const uint8_t* sap = sb->AlphaRow(sRow0 + r);
     for (int32_t c = 0; c < cols; ++c) {
       MixPixel(dp + c, dap != nullptr ? dap + c : nullptr, sp[c],
-               sap != nullptr ? sap[c] : kOpaqueAlpha);
+               sap != nullptr ? sap[c] : (keyed && sp[c] == kKeyColor) ? 0 : kOpaqueAlpha);
     }
   }
 }

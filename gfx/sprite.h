@@ -99,6 +99,10 @@ class Sprite : public HeapObject {
   // alpha plane counts as opaque everywhere; only the area both frames
   // cover is touched.
   static void DrawOver(Sprite* dst, const Sprite* src);
+  // DrawOver for parts drawn with a key: a source without alpha plane is
+  // clear where it is 0xF81F and opaque elsewhere (a source with one is
+  // drawn by its alpha, as DrawOver does).
+  static void DrawOverKeyed(Sprite* dst, const Sprite* src);
 
   Bitmap* GetBitmap() const;
   int32_t FrameCount() const;  // 1 for a single image, 0 without a bitmap
@@ -131,6 +135,7 @@ class Sprite : public HeapObject {
   void SwitchToQueued();
   void FinishPass(bool hasOutro);
   void FrameOrigin(int32_t* fx, int32_t* fy) const;
+  static void Composite(Sprite* dst, const Sprite* src, bool keyed);
 };
 
 // A sprite over a bitmap file cut into frames of frameHeight rows; flags

@@ -110,3 +110,9 @@ int SpriteRefList::AddAlphaAll(int32_t delta) {
   }
   return changed;
 }
+
+void SpriteRefList::SetFrameAll(int32_t frame) {
+  for (int i = 0; i < count_; ++i) {
+    if (data_[i].sprite != nullptr) data_[i].sprite->SetFrame(frame);
+  }
+}

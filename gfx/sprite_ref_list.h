@@ -49,6 +49,8 @@ class SpriteRefList : public HeapObject {
   void ClearFlagsAll(uint32_t mask);
   void SetAlphaAll(int32_t a);
   int AddAlphaAll(int32_t delta);  // 1 when any sprite changed
+  // The same frame on every sprite (frames a sprite lacks are ignored).
+  void SetFrameAll(int32_t frame);
 
  private:
   SpriteRef* data_ = nullptr;

@@ -34,8 +34,10 @@ class WorldTest : public FilesTest {
  protected:
   void SetUp() override {
     FilesTest::SetUp();
+    MountData();
     gFileSystem = new FileSystem;
     baseline_ = HeapAllocated();
+    BeforeWorld();
     StringPool::Create();
     queue_ = new ActionQueue;
     world_ = new World;
@@ -50,6 +52,12 @@ class WorldTest : public FilesTest {
     delete gFileSystem;
     gFileSystem = nullptr;
   }
+
+  // Fixtures over a data archive mount it here (before the file system is
+  // made), and set up what the World reads in BeforeWorld (after the heap's
+  // baseline is taken: undo it before WorldTest::TearDown checks the heap).
+  virtual void MountData() {}
+  virtual void BeforeWorld() {}
 
   // ---- building a world ----
 

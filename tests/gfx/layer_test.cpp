@@ -277,6 +277,23 @@ TEST_F(LayerTest, TheRemovalHookHearsEverySpriteThatLeavesBeforeItGoes) {
   EXPECT_EQ(other->RemovalHook(), nullptr) << "none by default";
 }
 
+TEST_F(LayerTest, ReleasingAllSpritesHandsThemBackUndeleted) {
+  std::vector<Departure> heard;
+  layer_->SetRemovalHook(RecordDeparture, &heard);
+  Sprite* a = AddBox(0, 0, 1);
+  Sprite* b = AddBox(0, 0, 2);
+  layer_->ReleaseAllSprites();
+  EXPECT_EQ(layer_->Count(), 0);
+  ASSERT_EQ(heard.size(), 2u);
+  for (const Departure& d : heard) EXPECT_EQ(d.stillListed, 1);
+  EXPECT_EQ(a->layer, nullptr);
+  EXPECT_EQ(b->layer, nullptr);
+  layer_->AddSprite(b, 0, 0, 3, 0, 0, 0);  // still whole, and listed anew
+  EXPECT_EQ(layer_->At(0), b);
+  delete a;
+  layer_->SetRemovalHook(nullptr, nullptr);
+}
+
 TEST_F(LayerTest, ASpriteAcrossABandBoundaryIsDrawnIntoBothBands) {
   Sprite* target = new Sprite();
   Bitmap* b = NewBitmap(320, 14, Bitmap::kBanded | Bitmap::kExactLastBand, 0);  // bands of 6, 6, 2

@@ -483,4 +483,22 @@ TEST_F(DrawOverTest, BitmapsWithoutAlphaAreOpaqueAndSmallSourcesTouchOnlyTheirAr
   delete half;
 }
 
+TEST_F(DrawOverTest, KeyedDrawingClearsTheKeyOfASourceWithoutAlpha) {
+  Sprite* dst = WithAlpha(2, 1, 0x001F, 20);
+  Sprite* src = NewSprite(2, 1);
+  src->GetBitmap()->Row(0)[0] = 0xF81F;
+  src->GetBitmap()->Row(0)[1] = 0x07E0;
+  Sprite::DrawOverKeyed(dst, src);
+  EXPECT_EQ(dst->GetBitmap()->Row(0)[0], 0x001F);  // the key leaves the destination
+  EXPECT_EQ(dst->GetBitmap()->AlphaRow(0)[0], 20);
+  EXPECT_EQ(dst->GetBitmap()->Row(0)[1], 0x07E0);  // every other pixel is opaque
+  EXPECT_EQ(dst->GetBitmap()->AlphaRow(0)[1], 32);
+  Sprite* alpha = WithAlpha(2, 1, 0xF81F, 32);  // with an alpha plane the plane decides
+  Sprite::DrawOverKeyed(dst, alpha);
+  EXPECT_EQ(dst->GetBitmap()->Row(0)[0], 0xF81F);
+  delete dst;
+  delete src;
+  delete alpha;
+}
+
 }  // namespace
