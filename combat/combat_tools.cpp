@@ -134,58 +134,30 @@ void CombatTools::AnimateToolStrip() {
 void CombatTools::ScrollTools(int dir) {
   const int32_t c = Category();
   if (c < 0) return;
-  if (dir == kScrollLeft) {
-    ScrollLeft(c);
-  } else {
-    ScrollRight(c);
-  }
+  static constexpr ScrollWay kLeft{-1, 2, 0, -1}, kRight{1, 0, 2, 3};
+  Scroll(c, dir == kScrollLeft ? kLeft : kRight);
 }
 
 // A new icon comes in 40 pixels off the centre: clear and shrunk to nothing
-// until the slide brings it in.
-void CombatTools::ScrollLeft(int32_t c) {
+// until the slide brings it in. Left: the previous item comes into slot 0
+// and the right icon goes; right: the next comes into slot 2.
+void CombatTools::Scroll(int32_t c, const ScrollWay& way) {
+  const int going = kSlots - 1 - way.coming;
   const int32_t i = parts_.hero->nIdx[c];
-  const int32_t before = Shifted(i, -2);
+  const int32_t before = Shifted(i, 2 * way.step);
   int32_t k = before;
-  const Item* item = ToolTemplate(c, &k, 2);
+  const Item* item = ToolTemplate(c, &k, way.clampDelta);
   if (item == nullptr) return;
-  if (k == before || MovedFar(before, k)) {
-    DeleteIcon(2);
-    icons_[2] = icons_[1];
-    icons_[1] = icons_[0];
-    icons_[0] = MakeIcon(item, parts_.x0 - kSlotPixels);
-    if (icons_[0] != nullptr) ShowLook(icons_[0], parts_.x0 + kSlotPixels);
-    parts_.hero->nIdx[c] = Shifted(k, 1);
-  } else if (icons_[0] != nullptr) {
-    DeleteIcon(2);
-    icons_[2] = icons_[1];
-    icons_[1] = icons_[0];
-    icons_[0] = nullptr;
-    parts_.hero->nIdx[c] = Shifted(i, -1);
-  }
-  HoldSelected();
-  ShowTool(1);
-}
-
-void CombatTools::ScrollRight(int32_t c) {
-  const int32_t i = parts_.hero->nIdx[c];
-  const int32_t before = Shifted(i, 2);
-  int32_t k = before;
-  const Item* item = ToolTemplate(c, &k, 0);
-  if (item == nullptr) return;
-  if (k == before || MovedFar(before, k)) {
-    DeleteIcon(0);
-    icons_[0] = icons_[1];
-    icons_[1] = icons_[2];
-    icons_[2] = MakeIcon(item, parts_.x0 + 3 * kSlotPixels);
-    if (icons_[2] != nullptr) ShowLook(icons_[2], parts_.x0 + kSlotPixels);
-    parts_.hero->nIdx[c] = Shifted(k, -1);
-  } else if (icons_[2] != nullptr) {
-    DeleteIcon(0);
-    icons_[0] = icons_[1];
-    icons_[1] = icons_[2];
-    icons_[2] = nullptr;
-    parts_.hero->nIdx[c] = Shifted(i, 1);
+  // Not wrapped, or wrapped over three items or more: a new icon comes in;
+  // with one or two the icons only shift, when there is one to come.
+  const bool comesNew = k == before || MovedFar(before, k);
+  if (comesNew || icons_[way.coming] != nullptr) {
+    DeleteIcon(going);
+    icons_[going] = icons_[1];
+    icons_[1] = icons_[way.coming];
+    icons_[way.coming] = comesNew ? MakeIcon(item, parts_.x0 + kSlotPixels * way.newSlot) : nullptr;
+    if (icons_[way.coming] != nullptr) ShowLook(icons_[way.coming], parts_.x0 + kSlotPixels);
+    parts_.hero->nIdx[c] = comesNew ? Shifted(k, -way.step) : Shifted(i, way.step);
   }
   HoldSelected();
   ShowTool(1);

@@ -126,8 +126,15 @@ class CombatTools {
   void Click();
   Sprite* MakeIcon(const Item* item, int32_t x) const;
   void DeleteIcon(int slot);
-  void ScrollLeft(int32_t c);
-  void ScrollRight(int32_t c);
+  // One way of scrolling: the index step, the search's clampDelta, the
+  // slot a new icon comes into and the slot place it starts from.
+  struct ScrollWay {
+    int32_t step;
+    int32_t clampDelta;
+    int coming;
+    int32_t newSlot;
+  };
+  void Scroll(int32_t c, const ScrollWay& way);
   // Steps nAction from "Tools" (step +1 or -1) until the hero holds a tool,
   // each category tried once; none found: no category, "Tools" kept.
   void SearchCategory(int32_t step);

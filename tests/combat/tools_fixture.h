@@ -25,6 +25,7 @@
 #include "tests/combat/rules_fixture.h"
 #include "tests/data/data_archive.h"
 #include "tests/support/demo_module.h"
+#include "tests/support/game_caches.h"
 #include "tests/support/zip_builder.h"
 #include "ui/ui_control.h"
 #include "ui/ui_form.h"
@@ -74,11 +75,7 @@ class ToolsTest : public RulesTest {
   virtual int32_t ViewHeight() const { return 320; }
 
   void MountData() override { StartWithArchive(Archive()); }
-  void BeforeWorld() override {
-    CreateResourceCaches(gFileSystem);
-    gBitmapCache->SetKeepUnreferenced(true);
-    gSpriteDefCache->SetKeepUnreferenced(true);
-  }
+  void BeforeWorld() override { CreateGameCaches(gFileSystem); }
   void SetUp() override {
     RulesTest::SetUp();
     monster_ = new combattest::Fighter(false, combattest::Stats{}, 30);
