@@ -25,6 +25,7 @@
 #include "tests/game/world_fixture.h"
 #include "tests/playfield/tile_sheets.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/game_caches.h"
 #include "tests/support/zip_builder.h"
 #include "tools/bmp/bmp_writer.h"
 
@@ -116,11 +117,7 @@ class TileTest : public WorldTest {
   }
 
   void MountData() override { StartWithArchive(Archive()); }
-  void BeforeWorld() override {
-    CreateResourceCaches(gFileSystem);
-    gBitmapCache->SetKeepUnreferenced(true);
-    gSpriteDefCache->SetKeepUnreferenced(true);
-  }
+  void BeforeWorld() override { CreateGameCaches(gFileSystem); }
   void SetUp() override {
     WorldTest::SetUp();
     layer_ = new Layer;
