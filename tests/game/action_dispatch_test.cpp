@@ -599,6 +599,12 @@ TEST_F(ActionDispatchTest, APersonWalksAndTheWalkFollowsItUntilItIsRemoved) {
   Run(1028, kPerson, PackCell(4, 2));
   EXPECT_EQ(Walking()->arg, 2) << "nobody lives: nothing";
   game_->PopAction();
+  // People cleared at a level load are let go the same way.
+  SpawnCreature(world_, world_->GetNpc(kPerson), Level(kMiddle), SpawnPoint{64, 64, 64, 64}, nullptr);
+  Run(1028, kPerson, PackCell(4, 2));
+  ASSERT_NE(Walking()->followed, nullptr);
+  world_->ClearLiveNpcs();
+  EXPECT_EQ(Walking()->followed, nullptr);
 }
 
 TEST_F(ActionDispatchTest, WhileSkippingAPersonIsPlacedAndStillGetsItsWaypoint) {
@@ -781,6 +787,44 @@ TEST_F(MapEditTest, ASwitchThatChangesOnTheHerosLevelResetsTheBlocks) {
   Run(1282, 0x999, PackCell(3, 3));
   EXPECT_EQ(middle->GetSwitchState(3, 3, 0), 0);
   EXPECT_GT(game_->Blocks().GroundCount(), 0);
+}
+
+// ---- music (what the manager then does: game_music_test.cpp) ----
+
+TEST_F(ActionDispatchTest, ScriptedMusicHoldsAgainstOtherMusicUntilUnlocked) {
+  Play();
+  const GameMusic& music = game_->Music();
+  Run(WithText(Make(1538, 0, 3), "music/a.xm"));
+  EXPECT_STREQ(music.Name(), "music/a.xm");
+  EXPECT_EQ(music.Order(), 3);
+  Run(1539);
+  EXPECT_STREQ(music.Name(), "");
+  Run(WithText(Make(1540, 0, 1), "music/boss.xm"));
+  EXPECT_TRUE(music.Locked());
+  Run(WithText(Make(1538, 0, 0), "music/b.xm"));
+  Run(1539);
+  game_->PlayRegionMusic();
+  EXPECT_STREQ(music.Name(), "music/boss.xm") << "the lock keeps the first";
+  Run(1541);
+  EXPECT_FALSE(music.Locked());
+  EXPECT_STREQ(music.Name(), "");
+  Run(WithText(Make(1538, 0, 0), "music/b.xm"));
+  Run(Make(1538));
+  EXPECT_STREQ(music.Name(), "") << "no name stops";
+  Run(Make(1540));
+  EXPECT_STREQ(music.Name(), "");
+  EXPECT_TRUE(music.Locked());
+  Run(1541);
+  Run(Make(1537));  // no sound named, no manager: nothing
+}
+
+TEST_F(ActionDispatchTest, TheHerosLevelDecidesTheRegionMusic) {
+  Play();
+  Level(kMiddle)->map->music = DupString("music/meadows.xm");
+  Level(kMiddle)->map->musicOrder = 2;
+  game_->PlayRegionMusic();
+  EXPECT_STREQ(game_->Music().Name(), "music/meadows.xm");
+  EXPECT_EQ(game_->Music().Order(), 2);
 }
 
 }  // namespace
