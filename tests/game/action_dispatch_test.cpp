@@ -24,6 +24,8 @@
 #include "playfield/creature_spawn.h"
 #include "playfield/monster.h"
 #include "playfield/npc.h"
+#include "sound/sound_kit.h"
+#include "sound/vt_sound.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -825,6 +827,22 @@ TEST_F(ActionDispatchTest, TheHerosLevelDecidesTheRegionMusic) {
   game_->PlayRegionMusic();
   EXPECT_STREQ(game_->Music().Name(), "music/meadows.xm");
   EXPECT_EQ(game_->Music().Order(), 2);
+}
+
+TEST_F(ActionDispatchTest, ASoundIsAskedForUnlessSkipping) {
+  Play();
+  gVtSound = new VTSOUND;
+  gVtSound->Configure(1, 256, 256);
+  Skip();
+  Run(WithText(Make(1537), "sfx/door.wav"));
+  EXPECT_EQ(gVtSound->Samples().Count(), 0);
+  game_->SetCutsceneMode(0);
+  Run(WithText(Make(1537), "sfx/door.wav"));
+  ASSERT_EQ(gVtSound->Samples().Count(), 1) << "the file was looked for (the test has none)";
+  EXPECT_STREQ(gVtSound->Samples().At(0)->Name(), "sfx/door.wav");
+  delete gVtSound;
+  gVtSound = nullptr;
+  SoundKit::SetOutput(nullptr);
 }
 
 }  // namespace
