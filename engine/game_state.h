@@ -36,3 +36,6 @@ class GameState : public HeapObject {
   char* name_ = nullptr;
   Application* owner_ = nullptr;
 };
+
+// True when state is not null and carries exactly this name.
+bool StateIsNamed(const GameState* state, const char* name);

@@ -40,10 +40,7 @@ constexpr intptr_t kWalkFromTalk = 2;
 
 // ---- what the handlers share ----
 
-bool CurrentIs(const Game* game, const char* name) {
-  const GameState* state = game->CurrentState();
-  return state != nullptr && state->Name() != nullptr && strcmp(state->Name(), name) == 0;
-}
+bool CurrentIs(const Game* game, const char* name) { return StateIsNamed(game->CurrentState(), name); }
 
 int32_t Pixel(int32_t cell) { return cell * kScriptCellPixels; }
 

@@ -34,10 +34,6 @@ bool IsUnderworld(const MapLevel* level) {
          NameHas(level->map->region->name, kPart);
 }
 
-bool StateNamed(const GameState* state, const char* name) {
-  return state != nullptr && state->Name() != nullptr && strcmp(state->Name(), name) == 0;
-}
-
 int32_t Toward(int32_t from, int32_t to) {
   const int32_t d = to - from;
   return from + (d > kEaseStep ? kEaseStep : d < -kEaseStep ? -kEaseStep : d);
@@ -157,7 +153,7 @@ void Game::AnimateMapObjects() { blocks_.Animate(phase_); }
 
 int Game::UpdateMapBlocks(int32_t x, int32_t y, int quick, int force) {
   const GameState* state = CurrentState();
-  if (state == nullptr || StateNamed(state, "Menu") || StateNamed(state, "Inventory")) return 0;
+  if (state == nullptr || StateIsNamed(state, "Menu") || StateIsNamed(state, "Inventory")) return 0;
   const MapLevel* level = LoadedLevel();
   if (level == nullptr) return 0;
   BlockFacts facts;
@@ -197,8 +193,8 @@ void Game::ClearCameraOverride() {
 // The states in which a scripted point or a followed person leads the camera.
 bool Game::StateFollowsCamera() const {
   const GameState* s = CurrentState();
-  return StateNamed(s, "Walking") || StateNamed(s, "Talking") || StateNamed(s, "Item") ||
-         StateNamed(s, "Story");
+  return StateIsNamed(s, "Walking") || StateIsNamed(s, "Talking") || StateIsNamed(s, "Item") ||
+         StateIsNamed(s, "Story");
 }
 
 const Creature* Game::FollowedPerson() const {
