@@ -1,0 +1,167 @@
+// Talks of the demo world, read from build/data.zip: Mira's main topic as
+// her quest advances, her long tale in three pages, the small talk chosen
+// at random, and the actions of her topics.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "game/flag.h"
+#include "game/npc_record.h"
+#include "game/quest.h"
+#include "tests/screens/talk_fixture.h"
+
+namespace {
+
+constexpr uint32_t kMira = 0x2010;
+constexpr uint32_t kKeyAsked = 0x1302, kKeyReturned = 0x1303, kWellShown = 0x1305;
+
+class DemoTalkTest : public GameTest {
+ protected:
+  void MountData() override {
+    host::LauncherOptions options = OptionsWith({});
+    options.dataPath = DemoArchive();
+    options.arenaBytes = 40u << 20;
+    options.heapRegions = {24u << 20};
+    Restart(options);
+  }
+  void SetUp() override {
+    GameTest::SetUp();
+    world_->LoadGfxConfig();
+    ASSERT_EQ(world_->LoadStory("Story"), 1);
+    RegisterTalkingState();
+    RegisterStoryState();
+    MakeGame();
+    AddState("Menu");
+    AddState("Walking");
+    AddState("Item");
+    Start();
+    game_->SwitchState("Walking", 0);
+    mira_ = world_->GetNpc(kMira);
+  }
+  void TearDown() override {
+    SetTalkingStateFactory(nullptr);
+    SetStateFactory(5, nullptr);
+    GameTest::TearDown();
+  }
+  TalkingState* Talk() { return static_cast<TalkingState*>(game_->TalkingState()); }
+  void Key(int32_t key) { game_->CurrentState()->OnKey(1, key, 0); }
+  void Ticks(int n) {
+    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->Tick();
+  }
+  std::string Opening() {
+    game_->SwitchState("Talking", intptr_t(mira_));
+    const std::string reply = Talk()->CurrentTopic() != nullptr ? Talk()->CurrentTopic()->reply : "";
+    game_->SwitchState("Walking", 0);
+    return reply;
+  }
+  void ChooseAnswer(const char* name) {
+    const TopicList* menu = Talk()->AnswerMenu();
+    for (int i = 0; i < menu->Count(); ++i) {
+      if (strcmp(menu->At(i)->name, name) != 0) continue;
+      while (Talk()->Selection() != i) {
+        Key(3);
+        Ticks(10);
+      }
+      Key(8);
+      return;
+    }
+    ADD_FAILURE() << "no answer " << name;
+  }
+
+  NpcRecord* mira_ = nullptr;
+};
+
+TEST_F(DemoTalkTest, MirasMainTopicFollowsHerQuest) {
+  ASSERT_NE(mira_, nullptr);
+  EXPECT_EQ(Opening().rfind("Oh, hello there", 0), 0u);
+  world_->GetFlag(kKeyAsked)->nValue = 1;
+  EXPECT_EQ(Opening().rfind("Any luck", 0), 0u);
+  world_->GetFlag(kKeyReturned)->nValue = 1;
+  EXPECT_EQ(Opening().rfind("Thank you again", 0), 0u);
+}
+
+TEST_F(DemoTalkTest, TheTaleTakesThreePagesThenTheAnswersOfferKeySmallTalkErrandAndBye) {
+  game_->SwitchState("Talking", intptr_t(mira_));
+  int pages = 1;
+  while (Talk()->TextOffset() != -1) {
+    EXPECT_EQ(Talk()->Page()->h, 70) << "page " << pages;
+    Key(6);
+    ++pages;
+  }
+  EXPECT_EQ(pages, 3);
+  EXPECT_EQ(Talk()->Page()->h, 10);
+  Key(6);
+  ASSERT_EQ(Talk()->Phase(), 1);
+  std::set<std::string> names;
+  for (int i = 0; i < Talk()->AnswerMenu()->Count(); ++i) names.insert(Talk()->AnswerMenu()->At(i)->name);
+  EXPECT_EQ(names, (std::set<std::string>{"Bye", "Errand", "Key", "Weather"}));
+}
+
+TEST_F(DemoTalkTest, TheKeyTopicNotesTheQuestAndSetsItsDoneFlag) {
+  game_->SwitchState("Talking", intptr_t(mira_));
+  for (int i = 0; i < 3; ++i) Key(6);
+  ChooseAnswer("Key");
+  Key(6);
+  ASSERT_EQ(Talk()->Phase(), 2);
+  Ticks(3);
+  EXPECT_EQ(world_->GetFlag(kKeyAsked)->nValue, 1u);
+  ASSERT_EQ(Talk()->Phase(), 1);
+  EXPECT_STREQ(Talk()->AnswerMenu()->At(1)->name, "Where") << "answers two levels deep";
+  ChooseAnswer("Where");
+  Key(6);
+  EXPECT_EQ(Talk()->AnswerMenu()->Count(), 1);
+  game_->SwitchState("Walking", 0);
+  EXPECT_EQ(Opening().rfind("Any luck", 0), 0u);
+}
+
+TEST_F(DemoTalkTest, TheWalkToTheWellAndBackKeepsTheTalkAndItsDoneFlagOfTwoKeepsTheTopic) {
+  world_->GetFlag(kKeyAsked)->nValue = 1;
+  game_->SwitchState("Talking", intptr_t(mira_));
+  Key(6);
+  ChooseAnswer("Well");
+  Key(6);
+  for (int walk = 0; walk < 2; ++walk) {
+    Ticks(1);
+    ASSERT_STREQ(game_->CurrentState()->Name(), "Walking") << walk;
+    EXPECT_EQ(Talk()->TalkLayer()->visible, 0u);
+    game_->SwitchState("Talking", 0);  // the walk is done
+  }
+  Ticks(2);
+  EXPECT_EQ(world_->GetFlag(kWellShown)->nValue, 2u);
+  ASSERT_EQ(Talk()->Phase(), 1);
+  std::set<std::string> names;
+  for (int i = 0; i < Talk()->AnswerMenu()->Count(); ++i) names.insert(Talk()->AnswerMenu()->At(i)->name);
+  EXPECT_EQ(names, (std::set<std::string>{"Bye", "Letter"}));
+}
+
+TEST_F(DemoTalkTest, TheLetterIsABookPageThenTheAnswersFollow) {
+  world_->GetFlag(kKeyAsked)->nValue = 1;
+  game_->SwitchState("Talking", intptr_t(mira_));
+  Key(6);
+  ChooseAnswer("Letter");
+  Key(6);
+  Ticks(1);
+  ASSERT_STREQ(game_->CurrentState()->Name(), "Story");
+  StoryState* story = static_cast<StoryState*>(game_->CurrentState());
+  EXPECT_EQ(story->Kind(), 1);
+  while (!story->Closing()) Key(6);
+  for (int i = 0; i < 40 && game_->CurrentState() == story; ++i) story->FrameTick();
+  ASSERT_STREQ(game_->CurrentState()->Name(), "Talking");
+  Ticks(1);
+  ASSERT_EQ(Talk()->Phase(), 1);
+  EXPECT_STREQ(Talk()->AnswerMenu()->At(0)->name, "Bye");
+}
+
+TEST_F(DemoTalkTest, TheSmallTalkLineShowsEitherTextOfItsSubKey) {
+  std::set<std::string> replies;
+  for (int i = 0; i < 20 && replies.size() < 2; ++i) {
+    TopicList* menu = BuildTopicMenu(mira_, world_, "[chat]");
+    ASSERT_EQ(menu->Count(), 1);
+    replies.insert(menu->At(0)->topics[0]->reply);
+    delete menu;
+  }
+  EXPECT_EQ(replies.size(), 2u);
+}
+
+}  // namespace
