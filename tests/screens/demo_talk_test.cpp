@@ -9,6 +9,9 @@
 #include "game/flag.h"
 #include "game/npc_record.h"
 #include "game/quest.h"
+#include "gfx/render_frame.h"
+#include "gfx/vt_palm_surface.h"
+#include "host/png_writer.h"
 #include "tests/screens/talk_fixture.h"
 
 namespace {
@@ -162,6 +165,34 @@ TEST_F(DemoTalkTest, TheSmallTalkLineShowsEitherTextOfItsSubKey) {
     delete menu;
   }
   EXPECT_EQ(replies.size(), 2u);
+}
+
+// The pictures are written under the build folder for a look; the check is
+// that the bubble and each text cover their part of the screen.
+TEST_F(DemoTalkTest, TheBubbleAndEveryKindOfTextAreDrawn) {
+  auto shot = [&](const std::string& name) {
+    RenderWholeFrame();
+    const uint16_t* pixels = surface_->GetBackBuffer();
+    const int32_t w = surface_->Width(), h = surface_->Height();
+    EXPECT_TRUE(host::WritePng565(std::string(VARNOLT_BINARY_DIR) + "/talk_" + name + ".png", pixels, uint32_t(w),
+                                  uint32_t(h), uint32_t(w)));
+    return std::vector<uint16_t>(pixels, pixels + w * h);
+  };
+  for (int i = 0; i < 40; ++i) game_->FrameTick();
+  const std::vector<uint16_t> walk = shot("walk");
+  game_->SwitchState("Talking", intptr_t(mira_));
+  Ticks(40);
+  EXPECT_NE(shot("bubble"), walk);
+  game_->SwitchState("Walking", 0);
+  for (const char* text : {"#BA book page.", "#TA thought.", "A narration.", "#SA sign.", "#CA SCREEN", "#MThe intro."}) {
+    game_->SwitchState("Story", intptr_t(text));
+    for (int i = 0; i < 40; ++i) game_->CurrentState()->FrameTick();
+    const std::vector<uint16_t> picture = shot(std::string("story_") + (text[0] == '#' ? text[1] : 'N'));
+    EXPECT_NE(picture, walk) << text;
+    const int32_t centre = (surface_->Height() / 2) * surface_->Width() + surface_->Width() / 2;
+    EXPECT_NE(picture[size_t(centre)], walk[size_t(centre)]) << text << ": the background covers the centre";
+    game_->SwitchState("Walking", 0);
+  }
 }
 
 }  // namespace
