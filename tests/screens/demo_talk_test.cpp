@@ -19,21 +19,11 @@ namespace {
 constexpr uint32_t kMira = 0x2010;
 constexpr uint32_t kKeyAsked = 0x1302, kKeyReturned = 0x1303, kWellShown = 0x1305;
 
-class DemoTalkTest : public GameTest {
+class DemoTalkTest : public TalkGameTest {
  protected:
-  void MountData() override {
-    host::LauncherOptions options = OptionsWith({});
-    options.dataPath = DemoArchive();
-    options.arenaBytes = 40u << 20;
-    options.heapRegions = {24u << 20};
-    Restart(options);
-  }
   void SetUp() override {
-    GameTest::SetUp();
-    world_->LoadGfxConfig();
+    TalkGameTest::SetUp();
     ASSERT_EQ(world_->LoadStory("Story"), 1);
-    RegisterTalkingState();
-    RegisterStoryState();
     MakeGame();
     AddState("Menu");
     AddState("Walking");
@@ -41,16 +31,6 @@ class DemoTalkTest : public GameTest {
     Start();
     game_->SwitchState("Walking", 0);
     mira_ = world_->GetNpc(kMira);
-  }
-  void TearDown() override {
-    SetTalkingStateFactory(nullptr);
-    SetStateFactory(5, nullptr);
-    GameTest::TearDown();
-  }
-  TalkingState* Talk() { return static_cast<TalkingState*>(game_->TalkingState()); }
-  void Key(int32_t key) { game_->CurrentState()->OnKey(1, key, 0); }
-  void Ticks(int n) {
-    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->Tick();
   }
   std::string Opening() {
     game_->SwitchState("Talking", intptr_t(mira_));
@@ -96,9 +76,7 @@ TEST_F(DemoTalkTest, TheTaleTakesThreePagesThenTheAnswersOfferKeySmallTalkErrand
   EXPECT_EQ(Talk()->Page()->h, 10);
   Key(6);
   ASSERT_EQ(Talk()->Phase(), 1);
-  std::set<std::string> names;
-  for (int i = 0; i < Talk()->AnswerMenu()->Count(); ++i) names.insert(Talk()->AnswerMenu()->At(i)->name);
-  EXPECT_EQ(names, (std::set<std::string>{"Bye", "Errand", "Key", "Weather"}));
+  EXPECT_EQ(AnswerNames(), (std::vector<std::string>{"Bye", "Errand", "Key", "Weather"}));
 }
 
 TEST_F(DemoTalkTest, TheKeyTopicNotesTheQuestAndSetsItsDoneFlag) {
@@ -133,9 +111,7 @@ TEST_F(DemoTalkTest, TheWalkToTheWellAndBackKeepsTheTalkAndItsDoneFlagOfTwoKeeps
   Ticks(2);
   EXPECT_EQ(world_->GetFlag(kWellShown)->nValue, 2u);
   ASSERT_EQ(Talk()->Phase(), 1);
-  std::set<std::string> names;
-  for (int i = 0; i < Talk()->AnswerMenu()->Count(); ++i) names.insert(Talk()->AnswerMenu()->At(i)->name);
-  EXPECT_EQ(names, (std::set<std::string>{"Bye", "Letter"}));
+  EXPECT_EQ(AnswerNames(), (std::vector<std::string>{"Bye", "Letter"}));
 }
 
 TEST_F(DemoTalkTest, TheLetterIsABookPageThenTheAnswersFollow) {

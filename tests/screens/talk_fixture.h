@@ -17,9 +17,8 @@
 #include "gfx/sprite.h"
 #include "screens/story_state.h"
 #include "screens/talking_state.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/demo_game_fixture.h"
 #include "tests/screens/talk_people.h"
-#include "tests/support/demo_module.h"
 
 // "Item": frees the notice and switches back to the state it names.
 class NoticeState : public GameState {
@@ -36,22 +35,50 @@ class NoticeState : public GameState {
   std::string back;
 };
 
-class TalkTest : public GameTest {
+// The real "Talking" and "Story" states and the calls the tests make.
+class TalkGameTest : public DemoGameTest {
  protected:
-  static constexpr uint32_t kLevel = 0x41;
-
-  void MountData() override {
-    host::LauncherOptions options = OptionsWith({});
-    options.dataPath = DemoArchive();
-    options.arenaBytes = 40u << 20;
-    options.heapRegions = {24u << 20};
-    Restart(options);
-  }
   void SetUp() override {
-    GameTest::SetUp();
+    DemoGameTest::SetUp();
     world_->LoadGfxConfig();
     RegisterTalkingState();
     RegisterStoryState();
+  }
+  void TearDown() override {
+    SetTalkingStateFactory(nullptr);
+    SetStateFactory(5, nullptr);
+    DemoGameTest::TearDown();
+  }
+
+  TalkingState* Talk() { return static_cast<TalkingState*>(game_->TalkingState()); }
+  StoryState* Story() { return static_cast<StoryState*>(game_->FindState("Story")); }
+  const char* Current() {
+    const GameState* s = game_->CurrentState();
+    return s != nullptr ? s->Name() : "(none)";
+  }
+  void Key(int32_t key) { game_->CurrentState()->OnKey(1, key, 0); }
+  void Pen(int32_t x, int32_t y) { game_->CurrentState()->OnPen(4, x, y); }
+  void Ticks(int n) {
+    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->Tick();
+  }
+  void Frames(int n) {
+    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->FrameTick();
+  }
+  std::vector<std::string> AnswerNames() {
+    std::vector<std::string> names;
+    for (int i = 0; i < Talk()->AnswerMenu()->Count(); ++i) names.push_back(Talk()->AnswerMenu()->At(i)->name);
+    return names;
+  }
+};
+
+// A level of its own, stand-ins for "Menu", "Walking" and "Item", and
+// people made in code.
+class TalkTest : public TalkGameTest {
+ protected:
+  static constexpr uint32_t kLevel = 0x41;
+
+  void SetUp() override {
+    TalkGameTest::SetUp();
     Region(0x40, "Vale", {{kLevel, 20, 20}, {kLevel + 1, 20, 20, "cave"}});
     MakeGame();
     AddState("Menu");
@@ -63,11 +90,6 @@ class TalkTest : public GameTest {
     HeroOf()->PosX = HeroOf()->PosY = 288;
     game_->SetCameraPosition(160, 160);
   }
-  void TearDown() override {
-    SetTalkingStateFactory(nullptr);
-    SetStateFactory(5, nullptr);
-    GameTest::TearDown();
-  }
 
   NpcRecord* AddPerson(uint32_t uid, const std::vector<TopicSpec>& topics, const char* name = "Ada") {
     NpcRecord* person = MakePerson(name, topics);
@@ -75,21 +97,7 @@ class TalkTest : public GameTest {
     world_->RegisterRecord(person, uid);
     return person;
   }
-  TalkingState* Talk() { return static_cast<TalkingState*>(game_->TalkingState()); }
-  StoryState* Story() { return static_cast<StoryState*>(game_->FindState("Story")); }
-  const char* Current() {
-    const GameState* s = game_->CurrentState();
-    return s != nullptr ? s->Name() : "(none)";
-  }
   void StartTalk(NpcRecord* person) { game_->SwitchState("Talking", intptr_t(person)); }
-  void Key(int32_t key) { game_->CurrentState()->OnKey(1, key, 0); }
-  void Pen(int32_t x, int32_t y) { game_->CurrentState()->OnPen(4, x, y); }
-  void Ticks(int n) {
-    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->Tick();
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->FrameTick();
-  }
   // Pages shown until the last: key 6 on each.
   int PagesToEnd() {
     int pages = 1;
