@@ -19,6 +19,13 @@ int CutAtLine(char* text, int n, int32_t* length);
 // of at most maxWidth pixels, without rendering. Nothing without a font.
 void WrapInPlace(const Font* font, char* text, int32_t maxWidth);
 
+// WrapInPlace, then the text ends after `lines` lines: returns where the
+// next line starts (the rest), or -1 when the text has no more lines. A
+// word too wide for a line breaks without a break character, so lines are
+// counted by the layout; with break characters only this is CutAtLine.
+// Without a font, CutAtLine.
+int32_t WrapAndCut(const Font* font, char* text, int32_t maxWidth, int lines);
+
 struct TextPage {
   Sprite* sprite;       // the rendered page, in no layer; null for an empty page
   int32_t nextOffset;   // where the next page starts, or -1 after the last

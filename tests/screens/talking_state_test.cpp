@@ -349,6 +349,22 @@ TEST_F(TalkingTest, AThreeHundredLineReplyIsPagedToItsEnd) {
   EXPECT_EQ(PageLines(Talk()->Page()), 6);
 }
 
+TEST_F(TalkingTest, AWordTooWideForALineStillLeavesSevenLinesAPage) {
+  // 120 letters without a blank take several lines that no break character
+  // ends; the page is cut by the lines laid out, and no letter is lost.
+  const std::string word(120, 'm');
+  const std::string reply = word + "\n" + Lines(10);
+  StartTalk(AddPerson(0x2100, {{"[main]:Hello", 0, 0, reply.c_str()}}));
+  int32_t lines = 0;
+  for (;;) {
+    EXPECT_LE(PageLines(Talk()->Page()), 7);
+    lines += PageLines(Talk()->Page());
+    if (Talk()->TextOffset() == -1) break;
+    Key(6);
+  }
+  EXPECT_GT(lines, 11);
+}
+
 TEST_F(TalkingTest, ASkippedCutSceneRunsTheDialogueThrough) {
   AddFlag(0x630, 0);
   NpcRecord* ada = AddPerson(0x2100, {{"[main]:Hello", 0, 0, Lines(9).c_str(), nullptr, "Bye", {{770, 0x630, 1}}},
