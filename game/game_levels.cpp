@@ -124,6 +124,7 @@ void Game::NoteRegion(const MapLevel* level) {
 
 void Game::UnloadLevel() {
   if (!levelLoaded_) return;
+  if (talking_ != nullptr) talking_->EndSuspendedDialogue();
   levelLoaded_ = false;
   MapLevel* level = loadedLevel_;
   loadedLevel_ = nullptr;

@@ -24,3 +24,7 @@ void WalkingStateBase::ForgetPerson(const Creature* person) {
 void TalkingStateBase::Enter(intptr_t) { bound.Bind(); }
 
 void TalkingStateBase::SetPortraitPart(uint32_t, uint32_t) {}
+
+int TalkingStateBase::DialogueSuspended() const { return 0; }
+
+void TalkingStateBase::EndSuspendedDialogue() {}

@@ -61,6 +61,10 @@ class TalkingStateBase : public GameState {
 
   // Portrait part `part` becomes `value` and the portrait is rebuilt.
   virtual void SetPortraitPart(uint32_t part, uint32_t value);
+  // 1 while a dialogue waits in memory for the state to come back.
+  virtual int DialogueSuspended() const;
+  // Ends a waiting dialogue: its person's records may go with the level.
+  virtual void EndSuspendedDialogue();
 
   StateBinding bound;
 };

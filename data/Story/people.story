@@ -17,13 +17,38 @@ do shop npc:Tobin, 1:1, 0
 uid = 0x2010
 move = 1
 look = 0, 3, 2, 2
-face = 2, 1, 2, 2, 2, 1, 2, 2, 1
+face = 2, 1, 2, 2, 2, 1, 2, 2, 0
 about = "She lost her old key."
 
-[topic "[main]:Hello"]
+; Her main topic follows the quest: of the "[main]" topics whose
+; conditions hold, the lowest priority is the one she opens with.
+[topic "[main]:Hello#3"]
 answer = "Hello, Mira."
-reply = "Oh, hello. Have you seen my old key? I lost it in the hills."
-followup = "Key,Found,Bye"
+reply = "Oh, hello there, traveller.\nYou look like someone who\nwalks the hills a lot.\nI used to walk them too,\nbefore my knees gave up.\nLast spring I went east\nto pick berries by the river.\nThe sun was warm, the water\ncold, and the bees loud.\nI sat down by the old chest\nthat the millers left there.\nWhen I came home at dusk\nmy old key was gone.\nIt opens my mother's box.\nHave you seen it, by chance?"
+followup = "Key,[chat],Errand,Bye"
+
+[topic "[main]:Waiting#2"]
+answer = "About your key..."
+reply = "Any luck with my key?\nThe chest by the river, remember."
+if flag flag:key_asked
+followup = "Found,Well,Letter,Bye"
+
+[topic "[main]:Thanks#1"]
+answer = "Hello again."
+reply = "Thank you again for my key!\nMy mother's box is open at last."
+if flag flag:key_returned
+followup = "[chat],Pell,Cave,Bye"
+
+; One line of small talk, its text chosen anew each time.
+[topic "[chat]:weather:Weather"]
+answer = "Fine weather today."
+reply = "Fine? The clouds over the hills say rain by evening."
+followup = "Bye"
+
+[topic "[chat]:weather:Sky"]
+answer = "Fine weather today."
+reply = "It is! Not a cloud from here to the cave."
+followup = "Bye"
 
 [topic "Key"]
 answer = "I will look for it."
@@ -31,6 +56,34 @@ reply = "Thank you! Try the chest by the river."
 done = flag:key_asked
 do quest quest:"The old key", 0
 do set_flag flag:key_asked, 1, 0
+followup = "Where,Bye"
+
+[topic "Where"]
+answer = "Where exactly?"
+reply = "East along the road, then north\nwhere the river bends."
+followup = "Bye"
+
+[topic "Errand"]
+answer = "Can I help you otherwise?"
+reply = "Take this potion, and tell me:\ndoes this hat suit me?"
+do give_item item:"Red potion"
+do portrait 1, 2
+followup = "Bye"
+
+[topic "Well"]
+answer = "Show me the well."
+reply = "Come, it is just over there."
+done = flag:well_shown
+do hero_walk @village_well
+do hero_walk @village_by_mira
+do set_flag flag:well_shown, 2, 0
+followup = "Found,Letter,Bye"
+
+[topic "Letter"]
+answer = "Any news?"
+reply = "A letter came from my sister. Read it."
+do story "#BDear Mira,\nthe roads are muddy and the inn is full, but I will be home by the harvest.\nKeep the fire going.\nYour sister"
+followup = "Found,Bye"
 
 [topic "Found"]
 answer = "Here is your key."
@@ -41,6 +94,16 @@ do take_item item:"Old key"
 do quest quest:"The old key", 1
 do give_money 50
 do set_flag flag:key_returned, 1, 0
+
+[topic "Pell"]
+answer = "Is Pell around?"
+reply = "Pell! Our guest wants a word."
+do talk npc:Pell
+
+[topic "Cave"]
+answer = "Take me to the cave."
+reply = "Follow the hills east; I will show you the way."
+do travel level:Upper, @upper_entry
 
 [topic "Bye"]
 answer = "Goodbye."

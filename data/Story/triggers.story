@@ -53,6 +53,7 @@ do spawn_npc npc:Hermit, level:Upper, @hermit_spot
 do camera_to @hermit_spot
 do wait 500
 do npc_walk npc:Hermit, @hermit_end
+do talk npc:Hermit
 do camera_back
 do cutscene 0
 
@@ -77,3 +78,38 @@ repeatable = 1
 if entered @lower_portal
 do autosave
 do portal flag:cave_return
+
+; Texts of the story on the map, one of each kind.
+[trigger "the notice board"]
+uid = 0x400A
+level = level:Village
+repeatable = 1
+if acted @village_board
+do story "#BNOTICE\nThe mill is hiring hands for the harvest. Ask Dorn.\nLost: an old key, in the hills. Bring it to Mira."
+
+[trigger "the signpost"]
+uid = 0x400B
+level = level:Village
+repeatable = 1
+if acted @village_sign
+do story "#SEast: the hills\nWest: the mill"
+
+[trigger "the fountain"]
+uid = 0x400C
+level = level:Village
+repeatable = 1
+if acted @village_fountain
+do story "The fountain has stood on the square for as long as anyone remembers. Children throw pebbles in it and make wishes; the old men say the water comes from deep under the hills, from the same dark that fills the cave in the east."
+
+[trigger "the cave mouth"]
+uid = 0x400D
+level = level:Hills
+if entered @hills_cave_mouth
+do story "#TCold air breathes out of the dark.\nSomething down there is awake."
+
+[trigger "the terminal"]
+uid = 0x400E
+level = level:Upper
+repeatable = 1
+if acted @upper_terminal
+do story "#CSTATION 7 ONLINE\nCRYSTAL ARRAY: 3 OF 12\nWARNING: SEAL OPEN\n> _"

@@ -24,6 +24,10 @@ uid = 0x1303
 [flag "amulet_given"]
 uid = 0x1304
 
+; Set to 2 once Mira showed the well: her topic stays on offer.
+[flag "well_shown"]
+uid = 0x1305
+
 [quest "The old key"]
 uid = 0x1401
 title = "Mira's old key"

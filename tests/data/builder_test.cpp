@@ -170,6 +170,25 @@ TEST_F(ScratchData, SourcesBecomeBitmapsAndGlyphArtStaysOut) {
   for (int x = 0; x < 6; ++x) EXPECT_EQ(sheet.At(x, 1), row1[x]) << x;
 }
 
+TEST_F(ScratchData, AFixedPitchSheetCentresEachGlyphInItsCell) {
+  Write("fonts/art.glyphs", "height = 2\nart:\nglyphs ab\n# ##\n# #.\n");
+  Write("fonts/ab.txt", "ab");
+  const std::string sheet = "glyphs = \"fonts/art.glyphs\"\nchars = \"fonts/ab.txt\"\ndepth = 24\n"
+                            "separator = #00FF00\nbackground = key\nink = #FFFFFF\npitch = ";
+  Write("fonts/ab.sheet", sheet + "3\n");
+  const std::vector<databuild::Member> members = databuild::CollectMembers(dir_ / "data");
+  datatest::DecodedBmp pic;
+  std::string why;
+  ASSERT_TRUE(datatest::DecodeBmp(members[0].bytes, &pic, &why)) << why;
+  // Separator, 'a' in the middle of 3 columns, separator, 'b' (2 of 3), separator.
+  ASSERT_EQ(pic.width, 9);
+  const uint16_t g = 0x07E0, k = 0xF81F, w = 0xFFFF;
+  const uint16_t row1[] = {g, k, w, k, g, w, k, k, g};
+  for (int x = 0; x < 9; ++x) EXPECT_EQ(pic.At(x, 1), row1[x]) << x;
+  Write("fonts/ab.sheet", sheet + "1\n");
+  EXPECT_NE(Error().find("wider than the pitch"), std::string::npos) << Error();
+}
+
 TEST_F(ScratchData, ASeparatorColouredGlyphIsRefused) {
   Write("fonts/art.glyphs", "height = 1\nart:\nglyphs a\n#\n");
   Write("fonts/a.txt", "a");

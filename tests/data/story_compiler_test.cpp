@@ -163,6 +163,17 @@ const RefusalCase kRefusals[] = {
      "do set_flag flag:home, level:L1, @water\ndo portal flag:home\n[flag \"home\"]\nuid = 5\nvalue = level:L1\nhi = @spot",
      "Story/s.story:15", "stand on"},
     {"a person without a [main] topic", "Story/s.story", "[main]:Hi", "Hi", "Story/s.story:5", "[main]"},
+    {"a topic key without a name", "Story/s.story", "[main]:Hi", "[main]:#3*", "Story/s.story:8", "no name"},
+    {"a topic key part of 64 characters", "Story/s.story", "[main]:Hi", "[main]:" + std::string(64, 'x'),
+     "Story/s.story:8", "over 63"},
+    {"eleven topics under one group and sub key", "Story/s.story", "reply = \"Hello\"\n",
+     "reply = \"Hello\"\n" + [] {
+       std::string t;
+       for (int i = 0; i < 11; ++i) t += "[topic \"[g]:s:T" + std::to_string(i) + "\"]\n";
+       return t;
+     }(),
+     "Story/s.story:20", "more than 10 topics"},
+    {"a CR in a reply", "Story/s.story", "\"Hello\"", "\"Hel\rlo\"", "Story/s.story:8", "a CR"},
     {"a follow-up key no topic has", "Story/s.story", "reply = \"Hello\"", "reply = \"Hello\"\nfollowup = \"Bye\"",
      "Story/s.story:8", "\"Bye\""},
     {"a trigger that never names its level", "Story/s.story", "if acted @lever\ndo switch level:L1, @lever",

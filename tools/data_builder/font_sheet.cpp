@@ -12,6 +12,7 @@ namespace {
 struct SheetSpec {
   std::string glyphs, chars;
   int depth = 16, scale = 1;
+  int pitch = 0;  // every glyph's cell this wide (fixed pitch), 0 = its own width
   bool smooth = false;
   uint32_t separator = 0xFF00FF00u, background = kKeyColour;
   std::vector<uint32_t> inks;
@@ -26,6 +27,7 @@ SheetSpec ReadSpec(const std::string& text, const std::string& where) {
     else if (l.key == "depth") { r.ExpectCount(1, 1); s.depth = r.Int(0); }
     else if (l.key == "scale") { r.ExpectCount(1, 1); s.scale = r.Int(0); }
     else if (l.key == "smooth") { r.ExpectCount(1, 1); s.smooth = r.Int(0) != 0; }
+    else if (l.key == "pitch") { r.ExpectCount(1, 1); s.pitch = r.Int(0); }
     else if (l.key == "separator") { r.ExpectCount(1, 1); s.separator = r.Colour(0); }
     else if (l.key == "background") { r.ExpectCount(1, 1); s.background = r.Colour(0); }
     else if (l.key == "ink") {
@@ -38,6 +40,7 @@ SheetSpec ReadSpec(const std::string& text, const std::string& where) {
   if (s.glyphs.empty() || s.chars.empty() || s.inks.empty())
     throw BuildError(where + ": a sheet needs glyphs, chars and ink");
   if (s.scale < 1 || s.scale > 8) throw BuildError(where + ": scale must be 1..8");
+  if (s.pitch < 0 || s.pitch > 64) throw BuildError(where + ": pitch must be 0..64");
   return s;
 }
 
@@ -90,8 +93,10 @@ Picture BuildFontSheet(const std::string& text, const std::string& where, Source
     if (!art.Find(c)) throw BuildError(s.chars + ": no glyph art for '" + std::string(1, char(c)) + "' in " + s.glyphs);
     int w = 0;
     cover.push_back(Coverage(art, c, s.scale, s.smooth, &w));
+    if (s.pitch > 0 && w > s.pitch)
+      throw BuildError(where + ": '" + std::string(1, char(c)) + "' is wider than the pitch");
     widths.push_back(w);
-    width += w + 1;
+    width += (s.pitch > 0 ? s.pitch : w) + 1;
   }
 
   Picture pic;
@@ -103,15 +108,17 @@ Picture BuildFontSheet(const std::string& text, const std::string& where, Source
     int x = 0;
     for (int y = 0; y < frameHeight; ++y) pic.image.Set(x, top + y, s.separator);
     for (size_t g = 0; g < cover.size(); ++g) {
+      const int cell = s.pitch > 0 ? s.pitch : widths[g];
+      const int pad = (cell - widths[g]) / 2;  // a glyph sits in the middle of its cell
       for (int y = 0; y < frameHeight; ++y)
         for (int i = 0; i < widths[g]; ++i) {
           const uint8_t a = cover[g][size_t(y) * size_t(widths[g]) + size_t(i)];
           uint32_t px = s.background;
           if (a == 255) px = s.inks[f];
           else if (a) px = s.depth == 32 ? WithAlpha(s.inks[f], a) : Mix(s.background, s.inks[f], a, 255);
-          pic.image.Set(x + 1 + i, top + y, px);
+          pic.image.Set(x + 1 + pad + i, top + y, px);
         }
-      x += widths[g] + 1;
+      x += cell + 1;
       for (int y = 0; y < frameHeight; ++y) pic.image.Set(x, top + y, s.separator);
     }
   }
@@ -119,10 +126,11 @@ Picture BuildFontSheet(const std::string& text, const std::string& where, Source
   for (int y = 0; y < pic.image.height; ++y) {
     int x = 1;
     for (size_t g = 0; g < widths.size(); ++g) {
-      for (int i = 0; i < widths[g]; ++i)
+      const int cell = s.pitch > 0 ? s.pitch : widths[g];
+      for (int i = 0; i < cell; ++i)
         if (EngineRgb565(pic.image.At(x + i, y), s.depth) == sep565)
           throw BuildError(where + ": a pixel of '" + std::string(1, chars[g]) + "' has the separator colour");
-      x += widths[g] + 1;
+      x += cell + 1;
     }
   }
   return pic;

@@ -1,6 +1,7 @@
 #include "tools/data_builder/record_compiler.h"
 
 #include <cctype>
+#include <map>
 
 #include "tools/data_builder/archive_rules.h"
 #include "tools/data_builder/block_fields.h"
@@ -214,6 +215,7 @@ story::Npc RecordCompiler::Npc(const SourceBlock& block, const std::vector<const
   if (topics.size() > story::kMaxCount) FailAt(block.place, "more topics than a person of 65535 holds");
   for (const SourceBlock* t : topics) n.topics.push_back(Topic(*t));
   CheckTopicContexts(n, block, topics);
+  CheckTopicKeys(n, topics);
   return n;
 }
 
@@ -305,6 +307,50 @@ void CheckTopicContexts(const story::Npc& npc, const SourceBlock& block, const s
       if (comma == std::string::npos) break;
       start = comma + 1;
     }
+  }
+}
+
+namespace {
+
+constexpr size_t kTopicPartMax = 63;
+constexpr size_t kTopicSlots = 10;
+
+// Split as the game splits: at the first two colons, the third part keeping
+// the rest.
+std::vector<std::string> TopicKeyParts(const std::string& key) {
+  const size_t first = key.find(':');
+  if (first == std::string::npos) return {key};
+  const size_t second = key.find(':', first + 1);
+  if (second == std::string::npos) return {key.substr(0, first), key.substr(first + 1)};
+  return {key.substr(0, first), key.substr(first + 1, second - first - 1), key.substr(second + 1)};
+}
+
+std::string BareTopicName(std::string name) {
+  if (!name.empty() && name.back() == '*') name.pop_back();
+  return name.substr(0, name.find('#'));
+}
+
+void CheckTopicTexts(const story::NpcTopic& topic, const SourceBlock& block) {
+  for (const std::optional<std::string>* text : {&topic.answer, &topic.reply, &topic.followUp}) {
+    if (*text && text->value().find('\r') != std::string::npos)
+      FailAt(block.place, "a CR in a topic's text: the dialogue counts CR and LF each as a line break");
+  }
+}
+
+}  // namespace
+
+void CheckTopicKeys(const story::Npc& npc, const std::vector<const SourceBlock*>& topics) {
+  std::map<std::string, size_t> bySubKey;
+  for (size_t i = 0; i < topics.size(); ++i) {
+    const SourceBlock& block = *topics[i];
+    const std::vector<std::string> parts = TopicKeyParts(npc.topics[i].key.value_or(""));
+    for (const std::string& part : parts) {
+      if (part.size() > kTopicPartMax) FailAt(block.place, "a topic key part over 63 characters: \"" + part + "\"");
+    }
+    if (BareTopicName(parts.back()).empty()) FailAt(block.place, "the topic key has no name, so it is never offered");
+    if (parts.size() == 3 && ++bySubKey[FoldedName(parts[0]) + ":" + FoldedName(parts[1])] > kTopicSlots)
+      FailAt(block.place, "more than 10 topics under the group and sub key \"" + parts[0] + ":" + parts[1] + "\"");
+    CheckTopicTexts(npc.topics[i], block);
   }
 }
 

@@ -49,5 +49,9 @@ struct RecordCompiler {
 // follow-up context must match one of the person's topics (a "[group]"
 // key their group, any other key a name), as the talk menu matches them.
 void CheckTopicContexts(const story::Npc& npc, const SourceBlock& block, const std::vector<const SourceBlock*>& topics);
+// What the game's topic menu cannot hold: a key without a name, a key part
+// over 63 characters, more than 10 topics under one group and sub key, and
+// a CR in a topic's texts (CR LF would count as two line breaks).
+void CheckTopicKeys(const story::Npc& npc, const std::vector<const SourceBlock*>& topics);
 
 }  // namespace databuild
