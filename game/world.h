@@ -219,6 +219,8 @@ class World final : public Record {
   IniFile* Graphics() const { return graphics_; }  // the layout file
   void SetGraphics(IniFile* graphics);  // takes it
   SaveBookkeeping& Saves() { return saves_; }
+  // The game so far into the autosave slot; 1 when written.
+  int Autosave();
   uint32_t VersionWord() const { return version_; }
   WorldSettings& Settings() { return settings_; }
   Font* GetFont(int i) const { return fonts_[i]; }

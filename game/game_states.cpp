@@ -1,0 +1,25 @@
+#include "game/game_states.h"
+
+namespace {
+
+StateFactory gFactories[kGameStateCount] = {};
+WalkingStateFactory gWalkingFactory = nullptr;
+
+}  // namespace
+
+const char* const kGameStateNames[kGameStateCount] = {
+    "Walking", "Zoom", "Sleep", "Menu", "Talking", "Story", "Shop",
+    "Inventory", "Item", "Combat", "GameIO", "EndOfGame", "Level", "Stats",
+};
+
+void SetStateFactory(int index, StateFactory make) {
+  if (index > 0 && index < kGameStateCount) gFactories[index] = make;
+}
+
+StateFactory GetStateFactory(int index) {
+  return index > 0 && index < kGameStateCount ? gFactories[index] : nullptr;
+}
+
+void SetWalkingStateFactory(WalkingStateFactory make) { gWalkingFactory = make; }
+
+WalkingStateFactory GetWalkingStateFactory() { return gWalkingFactory; }

@@ -1,0 +1,22 @@
+// The fourteen named states of the game, in the order the Game registers
+// them. Each class comes from the folder that builds it, which sets its
+// factory before the Game is made; the Game registers only the states
+// whose factory is set, so switching to any other name leaves the current
+// state and enters nothing.
+#pragma once
+
+class GameState;
+class WalkingStateBase;
+
+constexpr int kGameStateCount = 14;
+extern const char* const kGameStateNames[kGameStateCount];  // "Walking" first
+
+using StateFactory = GameState* (*)();
+using WalkingStateFactory = WalkingStateBase* (*)();
+
+// index 1..13 of kGameStateNames; null forgets the class. Others do nothing.
+void SetStateFactory(int index, StateFactory make);
+StateFactory GetStateFactory(int index);
+// The walking state, which the Game keeps typed.
+void SetWalkingStateFactory(WalkingStateFactory make);
+WalkingStateFactory GetWalkingStateFactory();

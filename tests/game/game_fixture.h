@@ -1,0 +1,148 @@
+// Fixture for the Game: a World over the tile fixture's archive (TileTest),
+// a 320 x 320 surface, a document holding that World, and the Game made on
+// demand. Levels are written as region files through the host writer, so
+// LoadLevel reads their cells as the game does. States a test needs are
+// stand-ins registered under their names (GameTestState, which records
+// every call and transition). TearDown exits a started game and deletes it
+// before the World: the heap check of WorldTest then covers them all.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/document.h"
+#include "engine/heap.h"
+#include "game/game.h"
+#include "game/world.h"
+#include "gfx/screen_tint.h"
+#include "gfx/vt_palm_surface.h"
+#include "playfield/hero.h"
+#include "playfield/map_region.h"
+#include "tests/playfield/tile_fixture.h"
+#include "tests/support/recording_app.h"
+#include "tools/story/map_writer.h"
+
+class GameTestState : public RecordingState {
+ public:
+  GameTestState(CallLog* log, std::string tag) : RecordingState(log, tag), log_(log), tag_(std::move(tag)) {}
+  int32_t OnTransition(int32_t phase, intptr_t a, intptr_t b, intptr_t c) override {
+    log_->push_back(tag_ + ".OnTransition" + Args({phase, (long long)a, (long long)b, (long long)c}));
+    if (onTransition) onTransition(phase, b);
+    return 0;
+  }
+
+  std::function<void(int32_t phase, intptr_t b)> onTransition;
+
+ private:
+  CallLog* log_;
+  std::string tag_;
+};
+
+// A document over a World it does not own.
+class BorrowingDocument : public Document {
+ public:
+  explicit BorrowingDocument(World* world) { SetWorld(world); }
+  ~BorrowingDocument() override { SetWorld(nullptr); }
+};
+
+class GameTest : public TileTest {
+ protected:
+  struct LevelSpec {
+    uint32_t uid;
+    int32_t width, height;
+    const char* name = "field";
+  };
+
+  // A heap of 24 MB, so that the game has memory to spare unless a test
+  // squeezes it.
+  void MountData() override {
+    host::LauncherOptions options = OptionsWith(Archive());
+    options.arenaBytes = 40u << 20;
+    options.heapRegions = {24u << 20};
+    Restart(options);
+  }
+  void SetUp() override {
+    TileTest::SetUp();
+    world_->SetStoryFolder("Story");
+    surface_ = new VTPALMSURFACE(1, 320, 320);
+    document_ = new BorrowingDocument(world_);
+  }
+  void TearDown() override {
+    Unsqueeze();
+    if (started_) game_->Exit();
+    delete document_;  // and the game with it
+    document_ = nullptr;
+    game_ = nullptr;
+    gCurrentApp = nullptr;
+    delete surface_;
+    TileTest::TearDown();
+  }
+
+  Game* MakeGame() {
+    game_ = new Game(surface_);
+    document_->AddApp(game_);
+    gCurrentApp = game_;
+    return game_;
+  }
+  // A stand-in registered under that name.
+  GameTestState* AddState(const char* name) {
+    GameTestState* state = new GameTestState(&log_, name);
+    game_->AddState(name, state);
+    return state;
+  }
+  void Start() {
+    if (game_ == nullptr) MakeGame();
+    game_->Start(0);
+    started_ = true;
+  }
+  // Enters the named state (registering a stand-in when there is none).
+  void Enter(const char* name) {
+    if (game_->FindState(name) == nullptr) AddState(name);
+    game_->SwitchState(name, 0);
+  }
+
+  // A region with one map of these levels, its cells written (fill in
+  // every cell) to the region file. Returns the first level.
+  MapLevel* Region(uint32_t uid, const char* name, const std::vector<LevelSpec>& levels, LevelCell fill = {}) {
+    MapRegion* region = AddRegion(name, uid);
+    Map* map = AddMap(region, "map", uid + 1);
+    story::MapRegion cells;
+    cells.uid = uid;
+    story::Map cellMap;
+    for (const LevelSpec& spec : levels) {
+      AddLevel(map, spec.name, spec.uid, spec.width, spec.height);
+      story::MapLevel level;
+      level.width = spec.width;
+      level.height = spec.height;
+      level.cells.assign(size_t(spec.width) * size_t(spec.height), fill);
+      cellMap.levels.push_back(level);
+    }
+    cells.maps.push_back(cellMap);
+    story::FileBytes file;
+    EXPECT_TRUE(story::WriteRegionCells(file.Write(), cells));
+    PutFile(story::RegionPath("Story", uid).c_str(), file.String());
+    return map->levels.At(0);
+  }
+  MapLevel* OneLevel(uint32_t uid, int32_t side) { return Region(uid + 0x1000, "Meadows", {{uid, side, side}}); }
+
+  // Takes heap until at most mb whole megabytes are free.
+  void Squeeze(int mb) {
+    while (FreeHeapMB() > mb) squeezed_.push_back(MemAlloc(256u << 10));
+  }
+  void Unsqueeze() {
+    for (void* p : squeezed_) MemFree(p);
+    squeezed_.clear();
+  }
+
+  Hero* HeroOf() { return world_->GetHero(); }
+  int32_t BlackLevel() { return int32_t(game_->BlackFader()->Level()); }
+  int32_t WhiteLevel() { return int32_t(game_->WhiteFader()->Level()); }
+
+  VTPALMSURFACE* surface_ = nullptr;
+  BorrowingDocument* document_ = nullptr;
+  Game* game_ = nullptr;
+  bool started_ = false;
+  CallLog log_;
+  std::vector<void*> squeezed_;
+};
