@@ -15,7 +15,10 @@
 #include "engine/ordered_array.h"
 #include "engine/random.h"
 #include "engine/startup.h"
+#include "game/game_data.h"
+#include "game/pool_files.h"
 #include "game/startup_pictures.h"
+#include "game/world.h"
 #include "game/string_pool.h"
 #include "gfx/background.h"
 #include "gfx/bitmap_cache.h"
@@ -32,6 +35,7 @@ constexpr int32_t kOpaque = 32;
 constexpr uint32_t kExitLayerZ = 10000;
 constexpr uint32_t kExitBlackZ = 9999;
 constexpr uint32_t kExitPauseMs = 800;
+constexpr const char* kStoryFolder = "Story";
 
 VTPALMSURFACE* gSurface = nullptr;
 
@@ -56,15 +60,28 @@ Background* NewBlackBackground() {
 
 // ---- start-up -------------------------------------------------------------
 
-// "Story\settings.ini" gives the volumes as levels (x 64) and the quality,
-// each 2 when absent; the sound starts here unless both volumes are 0. The
-// game core keeps the three in the World's settings.
+// The story from the folder "Story" into the document's World. Without a
+// package the world stays empty (the game's start refuses a world without
+// a level).
+void LoadGameData() {
+  GameData* data = new GameData;
+  data->GetWorld()->LoadStory(kStoryFolder);
+}
+
+// "Story\settings.ini" (the player's copy in the pool first) gives the
+// volumes as levels (x 64) and the quality, each 2 when absent; the sound
+// starts here unless both volumes are 0. The World keeps the three.
 void ConfigureSound() {
   IniFile* settings = new IniFile;
-  settings->Load("Story\\settings.ini");
+  LoadPlayerIni(settings, "Story\\settings.ini");
   const int32_t music = settings->GetInt(2, "MusicVol", "SETTINGS");
   const int32_t sound = settings->GetInt(2, "SoundVol", "SETTINGS");
+  const int32_t quality = settings->GetInt(2, "SndQuality", "SETTINGS");
   gVtSound->Configure(1, VTSOUND::LevelVolume(music), VTSOUND::LevelVolume(sound));
+  WorldSettings& kept = gGameData->GetWorld()->Settings();
+  kept.musicVolume = music;
+  kept.soundVolume = sound;
+  kept.soundQuality = quality;
   delete settings;
 }
 
@@ -183,7 +200,8 @@ int GameStartup() {
   KeepUnreferencedResources();
   LoadScreen screen = OpenLoadScreen();
   PictureGroup first = FadeInFirstPicture(&screen);
-  // The story and the game application are made here.
+  LoadGameData();
+  // The game application is made here.
   ConfigureSound();
   PictureGroup second = FadeInSecondPicture(&screen, &first);
   CloseLoadScreen(&screen, &first, &second);
@@ -197,7 +215,8 @@ int GameStartup() {
 int GameShutdown() {
   // The autosave goes first, while continue is possible.
   ShowExitPicture();
-  // The game application and its document end here.
+  // The game application ends here, before its document.
+  delete gGameData;
   ClearResourceCaches();
   StringPool::Destroy();
   DestroySoundManager();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/flag.h"
@@ -218,6 +221,31 @@ TEST_F(SaveTest, TheNewGameSnapshotLoadsAndTheGameInProgressIsSavedOnlyWhileCont
   FreshWorld();
   EXPECT_EQ(world_->LoadNewGame(), 1);
   EXPECT_EQ(world_->PlayTime(), 65000u);
+}
+
+// The save-load fuzz target's seeds are saves of this world; they are
+// rewritten with VARNOLT_UPDATE_SEEDS=1 and otherwise must still be what
+// the world saves (and load as meant).
+TEST_F(SaveTest, TheFuzzSeedsAreSavesOfTheWorld) {
+  const std::string untouched = Saved();
+  Play();
+  const std::string played = Saved();
+  const struct {
+    const char* name;
+    std::string bytes;
+    int loads;
+  } seeds[] = {{"untouched", untouched, 1}, {"played", played, 1}, {"cut", played.substr(0, 70), 0}};
+  const bool update = getenv("VARNOLT_UPDATE_SEEDS") != nullptr;
+  for (const auto& seed : seeds) {
+    const std::string path = std::string(VARNOLT_SOURCE_DIR) + "/fuzz/corpus/fuzz_save_load/" + seed.name + ".seed";
+    if (update) std::ofstream(path, std::ios::binary) << seed.bytes;
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << path;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, seed.bytes) << seed.name;
+    PutFile("savegame\\seed.dat", bytes);
+    EXPECT_EQ(world_->LoadGame("savegame\\seed.dat"), seed.loads) << seed.name;
+  }
 }
 
 }  // namespace
