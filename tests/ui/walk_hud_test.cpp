@@ -8,10 +8,8 @@
 #include "game/world.h"
 #include "gfx/view.h"
 #include "playfield/hero.h"
-#include "playfield/map.h"
-#include "playfield/map_level.h"
-#include "playfield/map_region.h"
 #include "tests/support/demo_archive.h"
+#include "tests/support/save_world.h"
 #include "tests/ui/form_fixture.h"
 
 namespace {
@@ -55,14 +53,7 @@ class WalkHudTest : public FormTest {
   void StartWorld() {
     StringPool::Create();
     world_ = new World;
-    MapRegion* region = new MapRegion(world_);
-    region->SetName("Hills");
-    world_->Regions().Add(region);
-    Map* map = new Map(region);
-    region->maps.Add(map);
-    MapLevel* level = new MapLevel(map);
-    map->levels.Add(level);
-    world_->RegisterRecord(level, 0x44);
+    saveworld::AddLevel(world_, {"Hills", "Downs", "Top"}, 0x40, 0x44, 20);
     world_->PlaceHero(0x44, 64, 64, 20);
     hero()->nHth = hero()->nHthMax = 40;
     world_->Settings().graphicsQuality = 1;
