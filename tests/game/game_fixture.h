@@ -166,6 +166,12 @@ class GameTest : public TileTest {
     squeezed_.clear();
   }
 
+  // Whether the autosave slot's index names this play time (set it to a
+  // value of its own before the moment looked at).
+  bool AutosavedAt(uint32_t playTime) {
+    const std::string line = "data = " + std::to_string(playTime) + ", ";
+    return ReadPool("savegame\\autoio.ini").find(line) != std::string::npos;
+  }
   Hero* HeroOf() { return world_->GetHero(); }
   int32_t BlackLevel() { return int32_t(game_->BlackFader()->Level()); }
   int32_t WhiteLevel() { return int32_t(game_->WhiteFader()->Level()); }

@@ -8,6 +8,8 @@
 #include "game/world.h"
 #include "gfx/view.h"
 #include "playfield/hero.h"
+#include "game/game.h"
+#include "tests/game/game_fixture.h"
 #include "tests/support/demo_archive.h"
 #include "tests/support/save_world.h"
 #include "tests/ui/form_fixture.h"
@@ -150,6 +152,44 @@ TEST_F(WalkHudTest, NothingHappensBeforeTheHudExists) {
   hud_.SelectPage(world_, 1);
   hud_.Release();
   EXPECT_EQ(hud_.Form(), nullptr);
+}
+
+// The game's own HUD: made on its view by Start, its page and place set by
+// the cut-scene switch, released by Exit (the bar's layer stays with the
+// view).
+class GameHudTest : public GameTest {
+ protected:
+  std::string Text(const char* control) {
+    UiControl* c = game_->Hud().Form()->CurrentPage()->FindControl(control);
+    return c != nullptr ? c->Text() : "<none>";
+  }
+  std::string PageName() { return game_->Hud().Form()->CurrentPage()->Name(); }
+};
+
+TEST_F(GameHudTest, TheCutsceneSwitchSetsThePageAndThePlaceAndExitReleasesTheForm) {
+  OneLevel(0x41, 12);
+  Start();
+  WalkHud& hud = game_->Hud();
+  ASSERT_NE(hud.Form(), nullptr);
+  EXPECT_EQ(hud.FormLayer()->view, game_->GetView());
+  EXPECT_EQ(PageName(), "MAIN");
+  EXPECT_EQ(Text("place"), "Meadows");
+  EXPECT_EQ(Text("stats"), "Health: " + std::to_string(HeroOf()->nHth));
+  game_->SetCutsceneMode(1);
+  EXPECT_EQ(PageName(), "MAIN3");
+  EXPECT_EQ(Text("place"), "");
+  world_->Settings().graphicsQuality = 0;
+  HeroOf()->nHth = 0;
+  game_->SetCutsceneMode(0);
+  EXPECT_EQ(PageName(), "MAIN2");
+  EXPECT_EQ(Text("place"), "Meadows");
+  EXPECT_EQ(hud.RedBar()->x, 160 - 69) << "refreshed with the health";
+  Layer* bar = hud.BarLayer();
+  game_->Exit();
+  started_ = false;
+  EXPECT_EQ(hud.Form(), nullptr);
+  EXPECT_EQ(hud.FormLayer(), nullptr);
+  EXPECT_EQ(bar->view, game_->GetView());
 }
 
 }  // namespace
