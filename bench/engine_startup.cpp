@@ -1,9 +1,11 @@
 // Command 1 over the demo archive, from the entry to its return: heap, file
-// layer, file system, caches, local texts, the surface and the two loading
-// fades (ten whole frames). Each run gets a fresh launcher; its set-up and
-// the shutdown are not timed. The heap figures are read at the module's
-// calls to the launcher during the command (the peak is the highest use
-// seen there) and after it returns. The medians of nine runs are reported.
+// layer, file system, caches, local texts, the surface, the two loading
+// fades (ten whole frames), the story, and the game's start (settings, start
+// file, new-game snapshot, the first level, the walking HUD). Each run gets
+// a fresh launcher; its set-up and the shutdown are not timed. The heap
+// figures are read at the module's calls to the launcher during the command
+// (the peak is the highest use seen there) and after it returns. The
+// medians of nine runs are reported.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -25,7 +27,7 @@ host::LauncherOptions DemoOptions() {
 }
 
 void BM_StartupCommand(benchmark::State& state) {
-  double freeBefore = 0, freeAfter = 0, peakKB = 0;
+  double freeBefore = 0, freeAfter = 0, peakKB = 0, afterKB = 0;
   for (auto _ : state) {
     state.PauseTiming();
     host::VirtualClock clock(1000);
@@ -44,6 +46,7 @@ void BM_StartupCommand(benchmark::State& state) {
     freeBefore = firstFree;
     freeAfter = FreeHeapMB();
     peakKB = std::max(peak, HeapAllocated()) / 1024.0;
+    afterKB = HeapAllocated() / 1024.0;
     launcher->Send(kCmdShutdown);
     launcher.reset();
     state.ResumeTiming();
@@ -51,6 +54,7 @@ void BM_StartupCommand(benchmark::State& state) {
   state.counters["free_mb_before"] = freeBefore;
   state.counters["free_mb_after"] = freeAfter;
   state.counters["peak_heap_kb"] = peakKB;
+  state.counters["heap_after_kb"] = afterKB;
 }
 BENCHMARK(BM_StartupCommand)
     ->Unit(benchmark::kMillisecond)

@@ -415,7 +415,7 @@ int Game::ExecuteAction(const Action* action) {
   if (action != nullptr && world_ != nullptr && GetHero() != nullptr) {
     if (ActionHandler run = ActionHandlerOf(action->code)) run(ScriptStep{this, world_, GetHero(), action, skipping_});
   }
-  WalkHud::Refresh(this);
+  hud_.Refresh(world_, cutscene_);
   return 0;
 }
 

@@ -289,8 +289,9 @@ TEST_F(ActionDispatchTest, HealthQuestsStatisticsLookAndTheCutscene) {
   Run(522);
   EXPECT_EQ(hero->nHth, 100);
   for (int32_t plus : {hero->plusDex, hero->plusStr, hero->plusDef, hero->plusKnw, hero->plusRes}) EXPECT_EQ(plus, 1);
+  const int32_t body = hero->Body;
   Run(526, 0x999);
-  EXPECT_EQ(hero->Body, Hero::kBodyStart) << "no such record";
+  EXPECT_EQ(hero->Body, body) << "no such record";
   Run(526, kPerson);
   EXPECT_EQ((std::vector<int32_t>{hero->Premade, hero->Body, hero->Head, hero->Hair}),
             (std::vector<int32_t>{3, 4, 5, 6}));
@@ -303,8 +304,9 @@ TEST_F(ActionDispatchTest, HealthQuestsStatisticsLookAndTheCutscene) {
   EXPECT_TRUE(game_->CutsceneMode());
   Run(527, 0);
   EXPECT_FALSE(game_->CutsceneMode());
+  const int32_t experience = hero->nExp;
   Run(261, 40);
-  EXPECT_EQ(hero->nExp, 40);
+  EXPECT_EQ(hero->nExp, experience + 40);
   for (uint16_t code : {528, 531, 1284, 9999}) Run(code, 1, 2, 3);
   EXPECT_TRUE(CurrentIs("Walking"));
 }

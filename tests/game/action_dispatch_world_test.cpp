@@ -219,6 +219,7 @@ TEST_F(ActionDispatchTest, RemovingAPersonTakesEveryOneOfItsRecordAndItsSavedPla
 class MapEditTest : public ActionDispatchTest {
  protected:
   void Build() {
+    world_->Settings().graphicsQuality = 0;  // no light noise: an empty cell stays 0
     game_->ClearMapBlocks();
     game_->UpdateMapBlocks(HeroOf()->PosX, HeroOf()->PosY, 0, 1);
     ASSERT_NE(game_->Blocks().Ground(1, 1), nullptr);

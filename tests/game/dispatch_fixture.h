@@ -124,6 +124,9 @@ class ActionDispatchTest : public GameTest {
     }
     MakeGame();
     Start();
+    // The HUD redraws its form after every action; its own tests cover it,
+    // and its text churn would hide what the dispatcher allocates.
+    game_->Hud().Release();
     game_->GoToLevel(kMiddle, 5 * 32, 5 * 32, kFacingDown);
     game_->SwitchState("Walking", 0);
     HeroOf()->nMoney = 100;

@@ -186,6 +186,26 @@ TEST_F(GameFadeTest, OnlyAPenReleaseInTheCornerOfACutsceneStartsSkipping) {
   }
 }
 
+TEST_F(GameFadeTest, LeavingACutsceneAutosavesWithOrWithoutASkip) {
+  struct Case {
+    int from, to;
+    bool skip, saves;
+  };
+  const Case kCases[] = {
+      {1, 0, false, true}, {1, 0, true, true}, {0, 0, false, false}, {0, 1, false, false}, {1, 1, false, false},
+  };
+  uint32_t playTime = 500;
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << (c.skip ? " skipped" : ""));
+    game_->SetCutsceneMode(c.from);
+    if (c.skip) game_->OnPen(kPenUp, 200, 310);
+    world_->SetPlayTime(++playTime);
+    game_->SetCutsceneMode(c.to);
+    EXPECT_EQ(AutosavedAt(playTime), c.saves);
+    game_->SetCutsceneMode(0);
+  }
+}
+
 TEST_F(GameFadeTest, WhileSkippingNoSpritesAreAttachedAndLeavingRebuildsThem) {
   PlacePerson(0x900, 64, 64);
   game_->SetCutsceneMode(1);

@@ -288,6 +288,29 @@ TEST_F(GameLevelTest, PeopleStandAtHomeWithTheirSpritesAndTheRegionIsRemembered)
   EXPECT_GT(Blocks(), 0) << "with memory to spare travel builds around the hero at once";
 }
 
+TEST_F(GameLevelTest, TravelIntoAnotherRegionOutsideACutsceneAutosaves) {
+  Region(0x40, "Meadows", {{0x41, 9, 9}, {0x42, 9, 9}});
+  Region(0x60, "Hills", {{0x61, 9, 9}});
+  MakeGame();
+  AddState("Walking");
+  Start();
+  EXPECT_EQ(ReadPool("savegame\\autoio.ini"), "<missing>") << "the first load only notes its region";
+  const struct {
+    uint32_t level;
+    int cutscene;
+    bool saves;
+  } kCases[] = {{0x42, 0, false}, {0x61, 1, false}, {0x41, 0, true}, {0x61, 0, true}, {0x61, 0, false}};
+  uint32_t playTime = 700;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.level << (c.cutscene ? " in a cut-scene" : ""));
+    game_->SetCutsceneMode(c.cutscene);
+    world_->SetPlayTime(++playTime);
+    game_->GoToLevel(c.level, 64, 64, kFacingDown);
+    EXPECT_EQ(AutosavedAt(playTime), c.saves);
+    game_->SetCutsceneMode(0);
+  }
+}
+
 TEST_F(GameLevelTest, UnloadingFreesTheLoadedLevelEvenAfterTheHerosLevelChanged) {
   MapLevel* meadow = Walk(9);
   MapLevel* hills = Region(0x60, "Hills", {{0x61, 12, 12}});

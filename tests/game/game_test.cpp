@@ -90,15 +90,68 @@ TEST_F(GameStartTest, WithoutSavesStartLoadsTheFirstLevelAndAsksForMenu) {
   EXPECT_STREQ(game_->LastRegionName(), "Meadows");
   EXPECT_EQ(gMapBlocks, &game_->Blocks().Objects());
   EXPECT_EQ(world_->GetActionQueue(), &game_->Queue());
-  // Background, ground, objects and both faders, in depth order.
+  // Background, ground, objects, the black fader, the HUD's bar and form
+  // and the white fader, in depth order.
   const ZList<Drawable>& drawables = game_->GetView()->Drawables();
-  ASSERT_EQ(drawables.Count(), 5);
+  ASSERT_EQ(drawables.Count(), 7);
   EXPECT_EQ(drawables.At(1), game_->GroundLayer());
   EXPECT_EQ(drawables.At(2), game_->ObjectLayer());
   EXPECT_EQ(drawables.At(3), game_->BlackFader());
-  EXPECT_EQ(drawables.At(4), game_->WhiteFader());
+  EXPECT_EQ(drawables.At(4), game_->Hud().BarLayer());
+  EXPECT_EQ(drawables.At(5), game_->Hud().FormLayer());
+  EXPECT_EQ(drawables.At(6), game_->WhiteFader());
   // "Menu" builds no blocks.
   EXPECT_EQ(game_->Blocks().GroundCount(), 0);
+}
+
+TEST_F(GameStartTest, TheStartFilePlacesTheHeroAndItsAllGivesAThousandGold) {
+  Region(0x40, "Meadows", {{0x41, 12, 12}});
+  Region(0x50, "Hills", {{0x51, 12, 12}});
+  PutFile("Story\\story.txt",
+          "[Start]\nRegion = \"hills\"\nMap = \"MAP\"\nLevel = \"field\"\nPosX = 4\nPosY = 5\n"
+          "[Hero]\nName = \"Ardan\"\n[ITEMS]\nITEM = \"All\"\n");
+  MakeGame();
+  Start();
+  EXPECT_EQ(world_->CurrentLevelUid(), 0x51u);
+  EXPECT_EQ(game_->LoadedLevel(), world_->CurrentLevel());
+  EXPECT_STREQ(game_->LastRegionName(), "Hills");
+  EXPECT_EQ(HeroOf()->PosX, 4 * 32);
+  EXPECT_EQ(HeroOf()->PosY, 5 * 32);
+  EXPECT_STREQ(HeroOf()->name, "Ardan");
+  EXPECT_EQ(HeroOf()->nMoney, 1000);
+  EXPECT_NE(HeroOf()->sprite, nullptr);
+  EXPECT_EQ(HeroOf()->layer, game_->ObjectLayer());
+  // The snapshot of that new game and the empty slot index.
+  EXPECT_EQ(ReadPool("savegame\\io.ini"), "[savedata]\r\n");
+  EXPECT_NE(ReadPool("savegame\\newgame.gam"), "<missing>");
+  EXPECT_EQ(world_->Saves().continuePossible, 0);
+}
+
+// An autosave the game reads whole is continued on its level; one cut
+// short is refused, and the new game's snapshot starts on the start level.
+TEST_F(GameStartTest, StartContinuesAnAutosaveReadWholeElseTheNewGame) {
+  MapLevel* first = Region(0x40, "Meadows", {{0x41, 12, 12}});
+  MapLevel* hills = Region(0x50, "Hills", {{0x51, 12, 12}});
+  world_->PlaceHero(0x51, 64, 96, 0);
+  HeroOf()->nMoney = 77;
+  ASSERT_EQ(world_->SaveGame("savegame\\autosave.gam"), 1);
+  const std::string whole = ReadPool("savegame\\autosave.gam");
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "cut short" : "whole");
+    WritePool("savegame\\autosave.gam", cut ? whole.substr(0, whole.size() / 2) : whole);
+    MakeGame();
+    Start();
+    EXPECT_EQ(world_->Saves().continuePossible, 1) << "the file is there";
+    EXPECT_EQ(game_->LoadedLevel(), cut ? first : hills);
+    EXPECT_STREQ(game_->LastRegionName(), cut ? "Meadows" : "Hills");
+    EXPECT_EQ(HeroOf()->PosX, cut ? 3 * 32 : 64);
+    EXPECT_EQ(HeroOf()->nMoney, cut ? 20 : 77);
+    EXPECT_EQ(HeroOf()->layer, game_->ObjectLayer());
+    game_->Exit();
+    started_ = false;
+    document_->EndApp();
+    game_ = nullptr;
+  }
 }
 
 TEST_F(GameStartTest, AMenuNotRegisteredYetLeavesNoStateCurrent) {
