@@ -7,23 +7,20 @@
 #include "engine/string_util.h"
 #include "game/game_action_player.h"
 #include "game/game_states.h"
+#include "game/hero_start.h"
 #include "game/screen_state.h"
-#include "game/walk_hud.h"
 #include "game/world.h"
 #include "gfx/background.h"
 #include "gfx/layer.h"
 #include "gfx/screen_tint.h"
 #include "gfx/view.h"
 #include "playfield/hero.h"
-#include "game/item.h"
 #include "playfield/map_region.h"
 
 Game* gGame = nullptr;
 
 namespace {
 
-constexpr int32_t kAllItemsMoney = 1000;
-constexpr int32_t kFirstNonItemCategory = 7;
 constexpr int32_t kSkipMinX = 120;
 constexpr int32_t kSkipMinY = 300;
 
@@ -77,10 +74,10 @@ void Game::Start(intptr_t) {
   playTimeRunning_ = false;
   SetInterval(kLogicTimer, kLogicMs);
   SetInterval(kFrameTimer, kFrameMs);
-  LoadSettings();
-  if (LoadHeroStart() == 1) GiveAllItems();
+  world_->LoadSettings();
+  if (LoadHeroStart() == 1) GiveEveryItem(world_);
   StartTransition(kFadeInFromBlack, 0, 0, 0);
-  InitSaveDirectory();
+  world_->InitSaveDirectory();
   if (RestoreSavedGame()) {
     EnterRestoredLevel();
   } else {
@@ -91,7 +88,7 @@ void Game::Start(intptr_t) {
   phase_ = 0;
   frameCount_ = 0;
   if (ActionPlayerFactory make = GetActionPlayerFactory()) actionPlayer_ = make();
-  WalkHud::Create(this);
+  hud_.Create(view_, world_, cutscene_);
 }
 
 // A story without a level (or no story at all) cannot be played.
@@ -121,16 +118,10 @@ void Game::BuildView() {
   whiteFader_->SetLevel(0);
 }
 
-// The start file's "All": money and every item of every real category.
-void Game::GiveAllItems() {
-  Hero* hero = GetHero();
-  hero->nMoney = kAllItemsMoney;
-  for (int g = 0; g < world_->ItemGroups().Count(); ++g) {
-    const ItemGroup* group = world_->ItemGroups().At(g);
-    if (group->category >= kFirstNonItemCategory) continue;
-    for (int i = 0; i < group->items.Count(); ++i) hero->AddItem(group->items.At(i)->Uid());
-  }
-}
+int Game::LoadHeroStart() { return ::LoadHeroStart(world_, objectLayer_); }
+
+// The game the player left, else the snapshot of the new game.
+int Game::RestoreSavedGame() { return world_->LoadAutosave() || world_->LoadNewGame(); }
 
 void Game::EnterRestoredLevel() {
   Hero* hero = GetHero();
@@ -145,11 +136,7 @@ void Game::EnterRestoredLevel() {
 // ---- Exit -----------------------------------------------------------------
 
 void Game::Exit() {
-  if (hudForm_ != nullptr) WalkHud::Release(this);
-  if (hudLayer_ != nullptr) {
-    delete hudLayer_;
-    hudLayer_ = nullptr;
-  }
+  hud_.Release();
   if (Hero* hero = GetHero()) hero->DetachSprite();
   if (actionPlayer_ != nullptr) {
     actionPlayer_->Clear();

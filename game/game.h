@@ -16,6 +16,7 @@
 #include "engine/application.h"
 #include "game/action_queue.h"
 #include "game/map_block_cache.h"
+#include "game/walk_hud.h"
 
 class Background;
 class Creature;
@@ -25,8 +26,6 @@ class Hero;
 class Layer;
 class MapLevel;
 class ScreenTint;
-class Sprite;
-class UiForm;
 class View;
 class WalkingStateBase;
 class World;
@@ -61,8 +60,10 @@ class Game : public Application {
   ~Game() override;
 
   // ---- the application's slots ----
-  // Binds the document's world, builds the view, loads the first level or
-  // the saved game, and asks for "Menu". A story without a level is fatal.
+  // Binds the document's world, builds the view, reads the settings and the
+  // start file, writes the new-game snapshot, loads the autosave, the
+  // snapshot or else the start level, asks for "Menu" and makes the walking
+  // HUD. A story without a level is fatal.
   void Start(intptr_t arg) override;
   // Releases the HUD, the hero's sprite, the action player, the level and
   // the blocks; any of them may be missing.
@@ -116,6 +117,7 @@ class Game : public Application {
   const MapBlockCache& Blocks() const { return blocks_; }
   GameActionPlayer* ActionPlayer() const { return actionPlayer_; }
   WalkingStateBase* WalkingState() const { return walking_; }
+  WalkHud& Hud() { return hud_; }
   const MapLevel* LoadedLevel() const { return levelLoaded_ ? loadedLevel_ : nullptr; }
   const char* LastRegionName() const { return regionName_; }
 
@@ -144,14 +146,10 @@ class Game : public Application {
   void RegisterStates();
   void BuildView();
   void StartLevel();
-  // Steps owned by the settings and save games; they do nothing yet.
-  void LoadSettings() {}
-  int LoadHeroStart() { return 0; }
-  void GiveAllItems();
-  void InitSaveDirectory() {}
-  int RestoreSavedGame() { return 0; }
+  // The start file; 1 when its item list ends in "All".
+  int LoadHeroStart();
+  int RestoreSavedGame();
   void EnterRestoredLevel();
-  void SelectHudPage();
 
   void StepFade();
   void StepFadeIn();
@@ -182,11 +180,7 @@ class Game : public Application {
   Layer* objectLayer_ = nullptr;
   ScreenTint* blackFader_ = nullptr;
   ScreenTint* whiteFader_ = nullptr;
-  Layer* hudLayer_ = nullptr;
-  Layer* healthBarLayer_ = nullptr;
-  Sprite* redBar_ = nullptr;
-  Sprite* blackBar_ = nullptr;
-  UiForm* hudForm_ = nullptr;
+  WalkHud hud_;
   bool playTimeRunning_ = false;
   int32_t lowMemoryTicks_ = 0;
   bool spritesReleased_ = false;

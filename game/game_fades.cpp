@@ -4,7 +4,6 @@
 #include "engine/game_state.h"
 #include "game/game.h"
 #include "game/memory_band.h"
-#include "game/walk_hud.h"
 #include "game/world.h"
 #include "gfx/render_frame.h"
 #include "gfx/resource_caches.h"
@@ -92,13 +91,7 @@ void Game::SetCutsceneMode(int mode) {
     world_->Autosave();
     if (skipping_) EndSkip();
   }
-  SelectHudPage();
-  WalkHud::Refresh(this);
-}
-
-void Game::SelectHudPage() {
-  const char* page = cutscene_ ? "MAIN3" : world_->Settings().graphicsQuality != 0 ? "MAIN" : "MAIN2";
-  WalkHud::SelectPage(this, page);
+  hud_.SelectPage(world_, cutscene_);
 }
 
 // The skipped cut-scene left the map without sprites behind black: the

@@ -2,9 +2,10 @@
 //
 // Start-up shows a temporary application, "Load", that belongs to no
 // document: a black background, then a layer on which the title card fades
-// in over five whole frames, and the loading screen after it over five more.
-// Shutdown fades the farewell in on top of whatever is on screen, waits,
-// and fades it out over black. Each fade step renders and presents a whole
+// in over five whole frames, and the loading screen after it over five more;
+// meanwhile the story is read and the game made, which is then started.
+// Shutdown saves the game in progress, fades the farewell in on top of
+// whatever is on screen, waits, fades it out over black, and ends the game. Each fade step renders and presents a whole
 // frame at once, inside the command.
 #include "game/game_startup.h"
 
@@ -15,7 +16,11 @@
 #include "engine/ordered_array.h"
 #include "engine/random.h"
 #include "engine/startup.h"
+#include "game/game.h"
+#include "game/game_data.h"
+#include "game/pool_files.h"
 #include "game/startup_pictures.h"
+#include "game/world.h"
 #include "game/string_pool.h"
 #include "gfx/background.h"
 #include "gfx/bitmap_cache.h"
@@ -32,6 +37,7 @@ constexpr int32_t kOpaque = 32;
 constexpr uint32_t kExitLayerZ = 10000;
 constexpr uint32_t kExitBlackZ = 9999;
 constexpr uint32_t kExitPauseMs = 800;
+constexpr const char* kStoryFolder = "Story";
 
 VTPALMSURFACE* gSurface = nullptr;
 
@@ -56,15 +62,28 @@ Background* NewBlackBackground() {
 
 // ---- start-up -------------------------------------------------------------
 
-// "Story\settings.ini" gives the volumes as levels (x 64) and the quality,
-// each 2 when absent; the sound starts here unless both volumes are 0. The
-// game core keeps the three in the World's settings.
+// The story from the folder "Story" into the document's World. Without a
+// package the world stays empty (the game's start refuses a world without
+// a level).
+void LoadGameData() {
+  GameData* data = new GameData;
+  data->GetWorld()->LoadStory(kStoryFolder);
+}
+
+// "Story\settings.ini" (the player's copy in the pool first) gives the
+// volumes as levels (x 64) and the quality, each 2 when absent; the sound
+// starts here unless both volumes are 0. The World keeps the three.
 void ConfigureSound() {
   IniFile* settings = new IniFile;
-  settings->Load("Story\\settings.ini");
+  LoadPlayerIni(settings, "Story\\settings.ini");
   const int32_t music = settings->GetInt(2, "MusicVol", "SETTINGS");
   const int32_t sound = settings->GetInt(2, "SoundVol", "SETTINGS");
+  const int32_t quality = settings->GetInt(2, "SndQuality", "SETTINGS");
   gVtSound->Configure(1, VTSOUND::LevelVolume(music), VTSOUND::LevelVolume(sound));
+  WorldSettings& kept = gGameData->GetWorld()->Settings();
+  kept.musicVolume = music;
+  kept.soundVolume = sound;
+  kept.soundQuality = quality;
   delete settings;
 }
 
@@ -183,21 +202,23 @@ int GameStartup() {
   KeepUnreferencedResources();
   LoadScreen screen = OpenLoadScreen();
   PictureGroup first = FadeInFirstPicture(&screen);
-  // The story and the game application are made here.
+  LoadGameData();
+  gGameData->AddApp(new Game(gSurface));
   ConfigureSound();
   PictureGroup second = FadeInSecondPicture(&screen, &first);
   CloseLoadScreen(&screen, &first, &second);
   PurgeGfxCaches();
-  // The game application starts here; until it exists nothing is current.
+  gGameData->SwitchApp("Game", 0);
   return 1;
 }
 
 // The surface's memory stays with the heap; only the reference is dropped,
 // so a later command 4 without a command 1 shows nothing.
 int GameShutdown() {
-  // The autosave goes first, while continue is possible.
+  if (gGameData != nullptr) gGameData->GetWorld()->SaveGameInProgress();
   ShowExitPicture();
-  // The game application and its document end here.
+  if (gGameData != nullptr) gGameData->EndApp();
+  delete gGameData;
   ClearResourceCaches();
   StringPool::Destroy();
   DestroySoundManager();

@@ -13,6 +13,7 @@
 #include "engine/heap.h"
 #include "engine/record_reader.h"
 #include "engine/vfs_abi.h"
+#include "game/pool_files.h"
 #include "game/string_pool.h"
 
 RecordFile::RecordFile() : buffer_(kPoolFileMaxBytes), writer_(&buffer_) {}
@@ -65,6 +66,16 @@ int RecordFile::Close() {
 int RecordFile::OpenRead(const char* path) {
   Reset(kModeRead);
   if (KeepPath(path) && gFileSystem != nullptr) handle_ = gFileSystem->Open(path);
+  return StartReading();
+}
+
+int RecordFile::OpenReadPlayerFile(const char* path) {
+  Reset(kModeRead);
+  if (KeepPath(path)) handle_ = OpenPlayerFile(path);
+  return StartReading();
+}
+
+int RecordFile::StartReading() {
   if (handle_ != nullptr) {
     reader_ = new RecordReader(handle_, kReaderBytes);
     left_ = handle_->size;

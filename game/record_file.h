@@ -105,6 +105,10 @@ class RecordFile : public HeapObject {
   void WriteInt(const char* key, int32_t value) { WriteU32(key, uint32_t(value)); }
   void WriteCount(const char* key, uint16_t value) { WriteU16(key, value); }
 
+  // OpenRead of a file the game writes for the player: the pool's copy
+  // first (see game/pool_files.h).
+  int OpenReadPlayerFile(const char* path);
+
   void SetVersion(uint32_t version) { version_ = version; }
   uint32_t Version() const { return version_; }
   // The world record readers register into; set by whoever opens the file.
@@ -123,6 +127,8 @@ class RecordFile : public HeapObject {
 
  private:
   bool KeepPath(const char* path);
+  // Reads the magic through the handle just opened: 1 when it is there.
+  int StartReading();
   void Reset(uint32_t mode);
   void EndRead();
   int EndWrite();

@@ -170,6 +170,36 @@ class World final : public Record {
   // experience would end the game at the next start).
   void AddExperience(uint32_t n);
 
+  // ---- save games (game/world_save.cpp) ----
+  // Writes the save game to the pool file path: 1 saved; 0 when the file
+  // would be over the pool's limit or a list over 65535 entries (the old
+  // file is then kept). Collects the fired triggers first.
+  int SaveGame(const char* path);
+  // Reads the whole file, and only when it is a save game read whole (every
+  // count within the file, the hero's piece acceptable, the hero's level
+  // known) replaces the world's flags, fired triggers, cell edits, hero,
+  // placed people, monsters, play time and hero bonuses with it: 1. Else 0
+  // and the world is unchanged. Entries the story lacks are skipped. The
+  // caller then takes the hero to the loaded level.
+  int LoadGame(const char* path);
+  // Slot 3: the save game, then its index file; 1 when both were written.
+  int Autosave();
+  int LoadAutosave();
+  int LoadNewGame();
+  // Shutdown's save: "savegame\autosave.gam" while continue is possible;
+  // 1 when written.
+  int SaveGameInProgress();
+  // Start-up: the new-game snapshot, the empty slot index when there is
+  // none, and the bookkeeping of saves and continuing from the pool files.
+  void InitSaveDirectory();
+
+  // ---- settings (game/world_settings.cpp) ----
+  // "Story\settings.ini" (the pool's copy first) into the settings, each
+  // key missing taking its default.
+  void LoadSettings();
+  // Writes the settings file whole; 1 when written.
+  int SaveSettings();
+
   // ---- levels, triggers and people ----
   void SetCurrentLevel(uint32_t uid);
   void PlaceHero(uint32_t levelUid, int32_t x, int32_t y, int32_t facing);
@@ -219,8 +249,6 @@ class World final : public Record {
   IniFile* Graphics() const { return graphics_; }  // the layout file
   void SetGraphics(IniFile* graphics);  // takes it
   SaveBookkeeping& Saves() { return saves_; }
-  // The game so far into the autosave slot; 1 when written.
-  int Autosave();
   uint32_t VersionWord() const { return version_; }
   WorldSettings& Settings() { return settings_; }
   Font* GetFont(int i) const { return fonts_[i]; }

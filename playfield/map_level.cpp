@@ -231,10 +231,14 @@ int MapLevel::ArrivalSide(int32_t x, int32_t y) const {
 void MapLevel::WriteEdits(RecordFile* file) const { edits.Write(file); }
 
 void MapLevel::ReadEdits(RecordFile* file) {
-  FreeCells();
-  edits.Clear();
   ValueArray<TileEdit> saved;
   EditLog::ReadSaved(file, &saved);
+  ApplySavedEdits(saved);
+}
+
+void MapLevel::ApplySavedEdits(const ValueArray<TileEdit>& saved) {
+  FreeCells();
+  edits.Clear();
   ValueArray<TileEdit> loggable;
   for (const TileEdit& e : saved) {
     if (e.layer < kLayerLimit && Contains(e.x, e.y)) loggable.Add(e);

@@ -94,6 +94,8 @@ class MapLevel final : public Record {
   // Frees the cells, empties the log, then logs each saved edit that
   // SetCell would log; the next ReadCells applies them.
   void ReadEdits(RecordFile* file);
+  // The same for a list already read (EditLog::ReadSaved).
+  void ApplySavedEdits(const ValueArray<TileEdit>& saved);
   static void SkipEdits(RecordFile* file);
 
   // triggerIndexes becomes the indexes of the World's triggers that name

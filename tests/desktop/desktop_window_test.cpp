@@ -64,13 +64,13 @@ TEST(DesktopWindow, TheFadesOfStartupAndFarewellShowStepByStep) {
     });
     EXPECT_EQ(app.Run(), 0);
   }
-  // The headless runner's change pictures hold nine steps in, thirteen out.
-  // As the headless runner's change pictures: the black screen and nine
-  // steps in; thirteen out (the farewell at 32 once), each shown.
+  // Start-up's ten steps, each shown. Then the farewell: nine steps in over
+  // the game's first picture (its HUD over black), four out over black (the
+  // farewell at 32 once), each its own picture.
   EXPECT_EQ(initShots, 10u) << "the title card and loading screen fading in";
   EXPECT_EQ(Distinct(shots, 0, initShots), initShots);
   EXPECT_EQ(shots.size() - initShots, 13u) << "the farewell in, a pause, out";
-  EXPECT_EQ(Distinct(shots, initShots, shots.size()), 9u) << "out by the steps it came in by";
+  EXPECT_EQ(Distinct(shots, initShots, shots.size()), 13u) << "in over the game, out over black";
   EXPECT_EQ(title, "Varnolt");
 }
 

@@ -1,7 +1,9 @@
-// Watches what the layers draw during a run: every sprite handed to a
-// blitter is recorded once per rendered frame (the frame counter, the file
-// of its definition, its position and alpha, the launcher's clock) and then
-// drawn by the real blitter. Installed for the recorder's lifetime.
+// Watches what the layers draw on screen during a run: every sprite handed
+// to a blitter for the current application's back buffer is recorded once
+// per rendered frame (the frame counter, the file of its definition, its
+// position and alpha, the launcher's clock), and every sprite is drawn by
+// the real blitter (forms composing their texts into bitmaps are not
+// recorded). Installed for the recorder's lifetime.
 #pragma once
 
 #include <cstdint>
@@ -10,11 +12,14 @@
 #include <utility>
 #include <vector>
 
+#include "engine/application.h"
+#include "gfx/draw_target.h"
 #include "gfx/render_frame.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_blitters.h"
 #include "gfx/sprite_def_cache.h"
 #include "gfx/resource_caches.h"
+#include "gfx/vt_palm_surface.h"
 #include "host/clock.h"
 
 struct BlitRecord {
@@ -67,9 +72,14 @@ class BlitRecorder {
                         sprite->alpha & 0xFF, clock_.NowMs()});
   }
 
+  static bool OnScreen(const DrawTarget* target) {
+    const VTPALMSURFACE* surface = gCurrentApp != nullptr ? gCurrentApp->Surface() : nullptr;
+    return surface != nullptr && target->pixels == reinterpret_cast<const uint8_t*>(surface->GetBackBuffer());
+  }
+
   template <int kIndex>
   static void Record(Layer* layer, const DrawTarget* target, Sprite* sprite, const BlitClip* clip) {
-    active_->Note(sprite);
+    if (OnScreen(target)) active_->Note(sprite);
     const SpriteBlitter real[] = {active_->saved_.plain, active_->saved_.scaled,
                                   active_->saved_.smooth, active_->saved_.rotated};
     real[kIndex](layer, target, sprite, clip);

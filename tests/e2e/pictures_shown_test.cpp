@@ -2,7 +2,7 @@
 // commands 1 and 4: every whole frame of start-up and shutdown is a picture
 // the module says it has shown, and the headless runner's change pictures
 // (taken at every call the module makes) hold each fade step, brighter and
-// brighter on the way in and darker on the way out.
+// brighter on the way in (over the game's frames) and darker on the way out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,7 +49,7 @@ TEST_P(PicturesShownTest, EveryWholeFrameOfStartupAndShutdownIsShown) {
   runner.SetAfterInit([&](host::Launcher&) { shownInInit = shown; });
   runner.Run();
   EXPECT_EQ(shownInInit, 10u) << "two fades of five whole frames";
-  EXPECT_EQ(shown - shownInInit, 14u) << "nine frames in, five out; frames without an application show nothing";
+  EXPECT_EQ(shown - shownInInit, 3u + 14u) << "the game's three frames, then nine frames in, five out";
 }
 
 TEST_P(PicturesShownTest, ChangePicturesHoldEveryFadeStep) {
@@ -61,10 +61,12 @@ TEST_P(PicturesShownTest, ChangePicturesHoldEveryFadeStep) {
   const auto shutdown = PicturesOf(o.changesDir, "shutdown");
   // The second picture at alpha 0 is the first one whole: one picture less.
   ASSERT_EQ(init.size(), 9u);
-  ASSERT_EQ(shutdown.size(), 13u) << "the farewell at 32 is shown once";
+  // The farewell at 0 leaves the game's last frame as it was, and at 32 it
+  // is shown once: alphas 4 to 32 in, 24 to 0 out.
+  ASSERT_EQ(shutdown.size(), 12u);
   for (size_t i = 1; i < 5; ++i) EXPECT_GT(Brightness(init[i]), Brightness(init[i - 1])) << i;
-  for (size_t i = 1; i < 9; ++i) EXPECT_GT(Brightness(shutdown[i]), Brightness(shutdown[i - 1])) << i;
-  for (size_t i = 9; i < 13; ++i) EXPECT_LT(Brightness(shutdown[i]), Brightness(shutdown[i - 1])) << i;
+  for (size_t i = 1; i < 8; ++i) EXPECT_GT(Brightness(shutdown[i]), Brightness(shutdown[i - 1])) << i;
+  for (size_t i = 8; i < 12; ++i) EXPECT_LT(Brightness(shutdown[i]), Brightness(shutdown[i - 1])) << i;
   EXPECT_EQ(Brightness(shutdown.back()), 0u) << "faded out to black";
 }
 

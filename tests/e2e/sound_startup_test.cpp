@@ -16,12 +16,7 @@ namespace {
 class SoundStartupTest : public DemoModuleTest {
  protected:
   // A launcher whose file pool holds "Story\settings.ini" with this text.
-  host::LauncherOptions WithSettings(const std::string& text) {
-    host::LauncherOptions o = DemoOptions();
-    saves_.Write("Story~settings.ini", std::vector<uint8_t>(text.begin(), text.end()));
-    o.saveDir = saves_.path();
-    return o;
-  }
+  host::LauncherOptions WithSettings(const std::string& text) { return DemoOptionsWithSettings(saves_, text); }
   TempDir saves_;
 };
 

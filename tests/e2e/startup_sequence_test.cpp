@@ -1,10 +1,12 @@
 // Commands 0 -> 1 -> frames -> 4 through the headless runner over the demo
 // archive: which pictures start-up and shutdown draw, where, at which
-// alphas over how many whole frames, the pause before the farewell fades
-// out, and a missing title card.
+// alphas over how many whole frames, the game current in between (its
+// frames drawn, the farewell laid over its view), the pause before the
+// farewell fades out, and a missing title card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <string>
 #include <tuple>
@@ -53,12 +55,25 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
              << ", alpha " << s.alpha << "}";
 }
 
-// Sprites the demo names by file, in frames first..last after `base`.
+// The picture's file and its pieces' files.
+std::set<std::string> FilesOf(const PictureSpec& desc) {
+  std::set<std::string> files = {desc.file};
+  for (const PicturePlace& place : desc.places) {
+    for (const PiecePlace& piece : place.pieces) {
+      if (piece.file != nullptr) files.insert(piece.file);
+    }
+  }
+  return files;
+}
+
+// Sprites the demo names by file, in frames first..last after `base`; with
+// `only`, just those files.
 std::vector<Shown> ShownIn(const BlitRecorder& recorder, uint32_t base, uint32_t first,
-                           uint32_t last) {
+                           uint32_t last, const std::set<std::string>& only = {}) {
   std::vector<Shown> out;
   for (const BlitRecord& r : recorder.records()) {
     if (r.file.empty() || r.frame < base + first || r.frame > base + last) continue;
+    if (!only.empty() && only.count(r.file) == 0) continue;
     out.push_back({r.frame - base, r.file, r.x, r.y, r.alpha});
   }
   std::sort(out.begin(), out.end());
@@ -98,12 +113,14 @@ std::vector<Shown> ExpectedShutdown(PictureShape shape) {
   return out;
 }
 
+constexpr uint32_t kFramesRun = 3;  // DemoRun's frames between commands 1 and 4
+
 struct SequenceRun {
   uint32_t framesBefore = 0;      // FrameCounter before command 1
   uint32_t framesAfterInit = 0;
   uint32_t framesBeforeShutdown = 0;
   bool surfaceFollows = false;
-  bool appAfterInit = true;
+  bool gameAfterInit = false;
   host::RunResult result;
 };
 
@@ -116,10 +133,10 @@ SequenceRun RunSequence(const Screen& screen, BlitRecorder** recorderOut,
   runner->SetAfterInit([&](host::Launcher&) {
     run.framesAfterInit = FrameCounter;
     run.surfaceFollows = SurfaceFollowsTheDisplay(screen);
-    run.appAfterInit = gCurrentApp != nullptr;
+    run.gameAfterInit = gCurrentApp != nullptr && strcmp(gCurrentApp->Name(), "Game") == 0;
   });
   run.result = runner->Run();
-  run.framesBeforeShutdown = run.framesAfterInit;  // nothing is current: frames draw nothing
+  run.framesBeforeShutdown = run.framesAfterInit + kFramesRun;  // the game renders each frame
   *recorderOut = recorder;
   *runnerOut = std::move(runner);
   return run;
@@ -142,7 +159,7 @@ TEST_P(StartupSequenceTest, TheSurfaceTakesTheDisplayModesSize) {
 
 TEST_P(StartupSequenceTest, LoadingPicturesFadeInOverFiveWholeFramesEach) {
   EXPECT_EQ(run_.framesAfterInit - run_.framesBefore, 10u) << "two fades of five whole frames";
-  EXPECT_FALSE(run_.appAfterInit) << "start-up ends with no current application";
+  EXPECT_TRUE(run_.gameAfterInit) << "start-up ends with the game current";
   EXPECT_EQ(ShownIn(*recorder_, run_.framesBefore, 1, 10), ExpectedStartup(GetParam().shape));
 }
 
@@ -167,7 +184,7 @@ TEST_P(StartupSequenceTest, TheVersionLabelStandsTopRightThroughBothFades) {
 TEST_P(StartupSequenceTest, FarewellFadesInByFourPausesAndFadesOutByEight) {
   const uint32_t base = run_.framesBeforeShutdown;
   EXPECT_EQ(FrameCounter - base, 14u) << "nine frames in, five out";
-  EXPECT_EQ(ShownIn(*recorder_, base, 1, 14), ExpectedShutdown(GetParam().shape));
+  EXPECT_EQ(ShownIn(*recorder_, base, 1, 14, FilesOf(kExitPicture)), ExpectedShutdown(GetParam().shape));
 
   // The pause lies between the last frame in and the first frame out: the
   // virtual clock gains 10 ms a tick read, so DelayMs(800) reads 81 ticks.
@@ -180,6 +197,18 @@ TEST_P(StartupSequenceTest, FarewellFadesInByFourPausesAndFadesOutByEight) {
   ASSERT_NE(firstOut, 0u);
   EXPECT_GE(firstOut - lastIn, 800u);
   EXPECT_LT(firstOut - lastIn, 800u + 20u);
+}
+
+// Between the commands the game draws its frames; the farewell then fades
+// in over its view, the walking HUD still under it.
+TEST_P(StartupSequenceTest, TheGameDrawsItsFramesAndTheFarewellCoversIt) {
+  const uint32_t base = run_.framesAfterInit;
+  const std::set<std::string> hud = {"menus\\walk\\hpcsikblack2.spr", "menus\\walk\\hpcsikred2.spr"};
+  std::set<uint32_t> frames;
+  for (const Shown& s : ShownIn(*recorder_, base, 1, kFramesRun + 14, hud)) frames.insert(s.frame);
+  std::set<uint32_t> every;
+  for (uint32_t f = 1; f <= kFramesRun + 14; ++f) every.insert(f);
+  EXPECT_EQ(frames, every) << "the health bar in every frame of the game and of the farewell";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, StartupSequenceTest, ::testing::Values(kSquare, kWide, kTall),
@@ -204,12 +233,12 @@ TEST(StartupShutdown, TheFarewellShowsOnTheCurrentApplicationsFirstView) {
   });
   const uint32_t framesBefore = FrameCounter;
   runner.Run();
-  EXPECT_EQ(gCurrentApp, app);
+  EXPECT_EQ(gCurrentApp, nullptr) << "the document ended its game";
   ASSERT_EQ(view->Drawables().Count(), 1);
   EXPECT_EQ(view->Drawables().At(0), ground);
   EXPECT_EQ(recorder.Of(kExitPicture.file).size(), 12u) << "fourteen frames, two at alpha 0";
   EXPECT_EQ(FrameCounter - framesBefore, 10u + 3u + 14u) << "start-up, the run, shutdown";
-  gCurrentApp = nullptr;  // its heap goes with the runner's arena
+  // The test's application and its heap go with the runner's arena.
 }
 
 TEST(StartupTicks, OnlyTheFarewellPauseReadsTheTicks) {

@@ -1,18 +1,24 @@
-// Fixture for the Game: a World over the tile fixture's archive (TileTest),
+// Fixture for the Game: a World over the tile fixture's archive (TileTest)
+// with the demo's walking HUD added,
 // a 320 x 320 surface, a document holding that World, and the Game made on
 // demand. Levels are written as region files through the host writer, so
 // LoadLevel reads their cells as the game does. States a test needs are
 // stand-ins registered under their names (GameTestState, which records
 // every call and transition). TearDown exits a started game and deletes it
-// before the World: the heap check of WorldTest then covers them all.
+// before the World, and frees the save files it wrote: the heap check of
+// WorldTest then covers them all.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/document.h"
 #include "engine/heap.h"
+#include "engine/host_addr.h"
+#include "engine/launcher.h"
+#include "engine/rw_pool.h"
 #include "game/game.h"
 #include "game/world.h"
 #include "gfx/screen_tint.h"
@@ -54,10 +60,21 @@ class GameTest : public TileTest {
     const char* name = "field";
   };
 
+  // The tile fixture's archive with the demo's walking HUD: its forms,
+  // bars and font, and the form's check sprites.
+  static const std::vector<uint8_t>& GameArchive() {
+    static const std::vector<uint8_t> archive = [] {
+      testzip::ZipBuilder zip;
+      tilefix::AddMembers(zip, true);
+      EXPECT_TRUE(CopyDemoMembers(zip, {"menus/walk/", "fonts/font1.", "ui/ui_check.", "ui/ui_radio."}));
+      return zip.Build();
+    }();
+    return archive;
+  }
   // A heap of 24 MB, so that the game has memory to spare unless a test
   // squeezes it.
   void MountData() override {
-    host::LauncherOptions options = OptionsWith(Archive());
+    host::LauncherOptions options = OptionsWith(GameArchive());
     options.arenaBytes = 40u << 20;
     options.heapRegions = {24u << 20};
     Restart(options);
@@ -76,7 +93,21 @@ class GameTest : public TileTest {
     game_ = nullptr;
     gCurrentApp = nullptr;
     delete surface_;
+    FreeGameSaves();
     TileTest::TearDown();
+  }
+
+  // The save files and slot index the game wrote stay in the pool: their
+  // contents go back to the heap here, so the heap check covers the rest.
+  static void FreeGameSaves() {
+    for (uint32_t i = 0; i < RwPool::kEntries; ++i) {
+      RwPoolEntry entry = RwPoolEntry::At(Globals(), i);
+      if (!entry.Used() || strncmp(entry.RawName(), "savegame~", 9) != 0) continue;
+      MemFree(HostPtr(entry.Buffer()));
+      entry.SetBuffer(0);
+      entry.SetSize(0);
+      entry.SetCapacity(0);
+    }
   }
 
   Game* MakeGame() {

@@ -90,13 +90,16 @@ TEST_F(GameStartTest, WithoutSavesStartLoadsTheFirstLevelAndAsksForMenu) {
   EXPECT_STREQ(game_->LastRegionName(), "Meadows");
   EXPECT_EQ(gMapBlocks, &game_->Blocks().Objects());
   EXPECT_EQ(world_->GetActionQueue(), &game_->Queue());
-  // Background, ground, objects and both faders, in depth order.
+  // Background, ground, objects, the black fader, the HUD's bar and form
+  // and the white fader, in depth order.
   const ZList<Drawable>& drawables = game_->GetView()->Drawables();
-  ASSERT_EQ(drawables.Count(), 5);
+  ASSERT_EQ(drawables.Count(), 7);
   EXPECT_EQ(drawables.At(1), game_->GroundLayer());
   EXPECT_EQ(drawables.At(2), game_->ObjectLayer());
   EXPECT_EQ(drawables.At(3), game_->BlackFader());
-  EXPECT_EQ(drawables.At(4), game_->WhiteFader());
+  EXPECT_EQ(drawables.At(4), game_->Hud().BarLayer());
+  EXPECT_EQ(drawables.At(5), game_->Hud().FormLayer());
+  EXPECT_EQ(drawables.At(6), game_->WhiteFader());
   // "Menu" builds no blocks.
   EXPECT_EQ(game_->Blocks().GroundCount(), 0);
 }

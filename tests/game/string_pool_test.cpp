@@ -142,7 +142,7 @@ class StringPoolLifeTest : public DemoModuleTest {};
 TEST_F(StringPoolLifeTest, StartUpCreatesThePoolAndShutdownDestroysIt) {
   Init(DemoOptions());
   ASSERT_NE(gStringPool, nullptr);
-  EXPECT_EQ(gStringPool->ChunkCount(), 0);
+  EXPECT_GT(gStringPool->ChunkCount(), 0) << "the started game's first level pooled its texts";
   Shutdown();
   EXPECT_EQ(gStringPool, nullptr);
 }

@@ -287,7 +287,8 @@ TEST_F(RunnerTest, RequestsArePrintedByName) {
   const std::string program = host::ProgramName();
   EXPECT_NE(out.find(program + ": frame 1: request 0x10003 (vibrate)\n"), std::string::npos) << out;
   EXPECT_NE(out.find(program + ": frame 3: request 0x10001 (quit)\n"), std::string::npos) << out;
-  EXPECT_NE(out.find(", request 0x10002 (file closed) x1"), std::string::npos) << out;
+  // Commands 1 (the game's start reads its files last) and 4 (the farewell).
+  EXPECT_NE(out.find(", request 0x10002 (file closed) x2"), std::string::npos) << out;
 }
 
 TEST(RunFiles, ARecordingsEndSetsTheFramesUnlessTheyWereGiven) {

@@ -94,8 +94,7 @@ inline void AddPeople(testzip::ZipBuilder& zip) {
   zip.Stored("npc/heads/extra_5.bmp", FacePart(kBeard, 40, 45, 24));
 }
 
-inline std::vector<uint8_t> BuildArchive(bool withGfxIni) {
-  testzip::ZipBuilder zip;
+inline void AddMembers(testzip::ZipBuilder& zip, bool withGfxIni) {
   AddFonts(zip);
   if (withGfxIni) zip.Stored("gfx.ini", kGfxIni);
   zip.Stored("layout.ini", "[layout]\nfile = \"plain\"\n");
@@ -103,6 +102,11 @@ inline std::vector<uint8_t> BuildArchive(bool withGfxIni) {
   zip.Stored("layout_q.ini", "[layout]\nfile = \"tall\"\n");
   AddSheets(zip);
   AddPeople(zip);
+}
+
+inline std::vector<uint8_t> BuildArchive(bool withGfxIni) {
+  testzip::ZipBuilder zip;
+  AddMembers(zip, withGfxIni);
   return zip.Build();
 }
 

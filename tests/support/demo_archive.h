@@ -25,6 +25,22 @@ inline std::vector<uint8_t> DemoArchiveWithout(const std::vector<std::string>& l
   return zip.Build();
 }
 
+// Copies, stored, every member of the demo archive whose name starts with
+// one of the prefixes; false when the archive cannot be read.
+inline bool CopyDemoMembers(testzip::ZipBuilder& zip, const std::vector<std::string>& prefixes) {
+  datatest::DataArchive demo;
+  std::string why;
+  if (!demo.Open(datatest::ReadFileBytes(DemoArchive()), &why)) return false;
+  for (const datatest::ZipMember& m : demo.members()) {
+    auto starts = [&](const std::string& p) { return m.name.compare(0, p.size(), p) == 0; };
+    if (std::none_of(prefixes.begin(), prefixes.end(), starts)) continue;
+    std::vector<uint8_t> bytes;
+    if (!demo.Read(m, &bytes, &why)) return false;
+    zip.Stored(m.name, std::string(bytes.begin(), bytes.end()));
+  }
+  return true;
+}
+
 // One member of the demo archive; empty when it cannot be read.
 inline std::vector<uint8_t> DemoMember(const std::string& name) {
   datatest::DataArchive demo;

@@ -8,8 +8,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/launcher.h"
+#include "tests/support/temp_dir.h"
 
 inline std::string DemoArchive() { return VARNOLT_BINARY_DIR "/data.zip"; }
 
@@ -23,6 +25,15 @@ inline host::LauncherOptions DemoOptions(char mode = 'P', uint32_t width = 320,
   o.screenWidth = width;
   o.screenHeight = height;
   o.dataPath = DemoArchive();
+  return o;
+}
+
+// DemoOptions with a save directory whose file pool holds
+// "Story\settings.ini" with this text.
+inline host::LauncherOptions DemoOptionsWithSettings(const TempDir& saves, const std::string& text) {
+  host::LauncherOptions o = DemoOptions();
+  saves.Write("Story~settings.ini", std::vector<uint8_t>(text.begin(), text.end()));
+  o.saveDir = saves.path();
   return o;
 }
 
