@@ -23,3 +23,8 @@ StateFactory GetStateFactory(int index) {
 void SetWalkingStateFactory(WalkingStateFactory make) { gWalkingFactory = make; }
 
 WalkingStateFactory GetWalkingStateFactory() { return gWalkingFactory; }
+
+void ForgetGameStates() {
+  for (StateFactory& make : gFactories) make = nullptr;
+  gWalkingFactory = nullptr;
+}

@@ -20,3 +20,11 @@ StateFactory GetStateFactory(int index);
 // The walking state, which the Game keeps typed.
 void SetWalkingStateFactory(WalkingStateFactory make);
 WalkingStateFactory GetWalkingStateFactory();
+
+// The classes of the states built above the game core (the screens, the
+// walking state, combat), set by the one function that knows them all; the
+// start-up calls it before it makes the Game, and the shutdown forgets them
+// again (ForgetGameStates), so that a later start in the same process sees
+// only what it registers.
+void RegisterGameStates();
+void ForgetGameStates();

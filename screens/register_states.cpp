@@ -1,0 +1,6 @@
+// The one place that knows every state class built above the game core:
+// the start-up asks for them here before it makes the Game.
+#include "game/game_states.h"
+#include "screens/menu_state.h"
+
+void RegisterGameStates() { RegisterMenuState(); }
