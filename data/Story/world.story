@@ -24,6 +24,10 @@ uid = 0x1303
 [flag "amulet_given"]
 uid = 0x1304
 
+; Set when a new game's intro has played.
+[flag "intro_seen"]
+uid = 0x1305
+
 [quest "The old key"]
 uid = 0x1401
 title = "Mira's old key"
