@@ -18,6 +18,10 @@
 #include "gfx/view.h"
 #include "screens/menu_state.h"
 #include "sound/vt_sound.h"
+#include "host/headless_runner.h"
+#include "host/input_script.h"
+#include "tests/e2e/demo_screens.h"
+#include "tests/support/demo_archive.h"
 #include "tests/support/demo_module.h"
 #include "tests/support/temp_dir.h"
 #include "ui/ui_control.h"
@@ -144,6 +148,35 @@ TEST_F(MainMenuRun, SettingsAreAppliedAndWrittenForTheNextRun) {
 TEST_F(MainMenuRun, ExitAsksTheLauncherToEnd) {
   Init(DemoOptions());
   EXPECT_EQ(Tap(Control("EXIT")), uint32_t(kRequestQuit));
+}
+
+}  // namespace
+
+namespace {
+
+// Without the menu's form the start ends; without the bird, the about pages.
+TEST(MainMenuDeathTest, AMissingFormOrBirdEndsInTheFatalMessageNamingIt) {
+  const struct {
+    const char* member;
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"menus/main/menu.def", "", "Failed to open file:.menus/main/menu\\.def.exiting application\\."},
+      {"menus/main/aboutbird.spr", "at 2 pen down 160,210\nat 3 pen up 160,210\n",
+       "Failed to open file:.menus/main/aboutbird\\.spr.exiting application\\."},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    const std::vector<uint8_t> archive = DemoArchiveWithout({c.member});
+    ASSERT_FALSE(archive.empty());
+    host::RunOptions o = DemoRun(kSquare);
+    o.frames = 5;
+    o.launcher.dataPath = dir.Write("data.zip", archive);
+    host::ScriptResult script = host::ParseInputScript(c.script, "taps");
+    ASSERT_EQ(script.error, "");
+    o.script = script;
+    EXPECT_EXIT(host::HeadlessRunner(o).Run(), ::testing::ExitedWithCode(3), c.message) << c.member;
+  }
 }
 
 }  // namespace
