@@ -16,7 +16,7 @@ do spawn_npc npc:Hew, level:Village, @hew_home
 ; A new game starts in cut-scene mode: on the start cell the village's
 ; tune begins, the intro is noted and the player takes over.
 [trigger "the intro"]
-uid = 0x400A
+uid = 0x4030
 level = level:Village
 if entered @village_start
 do music 0, "music/village.xm"
