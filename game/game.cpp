@@ -133,11 +133,15 @@ int Game::LoadHeroStart() { return ::LoadHeroStart(world_, objectLayer_); }
 // The game the player left, else the snapshot of the new game.
 int Game::RestoreSavedGame() { return world_->LoadAutosave() || world_->LoadNewGame(); }
 
+void Game::SetRegionName(const char* name) {
+  MemFree(regionName_);
+  regionName_ = name != nullptr ? DupString(name) : nullptr;
+}
+
 void Game::EnterRestoredLevel() {
   Hero* hero = GetHero();
   const MapLevel* level = world_->GetLevel(hero->level != nullptr ? hero->level->Uid() : 0);
-  MemFree(regionName_);
-  regionName_ = level != nullptr ? DupString(level->map->region->name) : nullptr;
+  SetRegionName(level != nullptr ? level->map->region->name : nullptr);
   GoToLevel(level != nullptr ? level->Uid() : 0, hero->PosX, hero->PosY, hero->DrawDir);
   hero->DetachSprite();
   hero->AttachSprite(objectLayer_, hero->level);

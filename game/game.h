@@ -151,6 +151,9 @@ class Game : public Application {
   WalkHud& Hud() { return hud_; }
   const MapLevel* LoadedLevel() const { return levelLoaded_ ? loadedLevel_ : nullptr; }
   const char* LastRegionName() const { return regionName_; }
+  // A copy of name (null for none): the region the next level load
+  // compares with before it autosaves.
+  void SetRegionName(const char* name);
 
   int32_t TransitionModeNow() const { return transition_; }
   bool PlayTimeRunning() const { return playTimeRunning_; }

@@ -18,6 +18,7 @@
 #include "engine/startup.h"
 #include "game/game.h"
 #include "game/game_data.h"
+#include "game/game_states.h"
 #include "game/pool_files.h"
 #include "game/startup_pictures.h"
 #include "game/world.h"
@@ -203,6 +204,7 @@ int GameStartup() {
   LoadScreen screen = OpenLoadScreen();
   PictureGroup first = FadeInFirstPicture(&screen);
   LoadGameData();
+  RegisterGameStates();
   gGameData->AddApp(new Game(gSurface));
   ConfigureSound();
   PictureGroup second = FadeInSecondPicture(&screen, &first);
@@ -219,6 +221,7 @@ int GameShutdown() {
   ShowExitPicture();
   if (gGameData != nullptr) gGameData->EndApp();
   delete gGameData;
+  ForgetGameStates();
   ClearResourceCaches();
   StringPool::Destroy();
   DestroySoundManager();

@@ -28,3 +28,9 @@ WalkingStateFactory GetWalkingStateFactory() { return gWalkingFactory; }
 void SetTalkingStateFactory(TalkingStateFactory make) { gTalkingFactory = make; }
 
 TalkingStateFactory GetTalkingStateFactory() { return gTalkingFactory; }
+
+void ForgetGameStates() {
+  for (StateFactory& make : gFactories) make = nullptr;
+  gWalkingFactory = nullptr;
+  gTalkingFactory = nullptr;
+}

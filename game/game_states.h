@@ -27,3 +27,11 @@ WalkingStateFactory GetWalkingStateFactory();
 // "Talking" in place of the plain factory of that index.
 void SetTalkingStateFactory(TalkingStateFactory make);
 TalkingStateFactory GetTalkingStateFactory();
+
+// The classes of the states built above the game core (the screens, the
+// walking state, combat), set by the one function that knows them all; the
+// start-up calls it before it makes the Game, and the shutdown forgets them
+// again (ForgetGameStates), so that a later start in the same process sees
+// only what it registers.
+void RegisterGameStates();
+void ForgetGameStates();

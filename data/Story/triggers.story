@@ -13,6 +13,16 @@ do spawn_npc npc:Fenna, level:Village, @fenna_home
 do spawn_npc npc:Gil, level:Village, @gil_home
 do spawn_npc npc:Hew, level:Village, @hew_home
 
+; A new game starts in cut-scene mode: on the start cell the village's
+; tune begins, the intro is noted and the player takes over.
+[trigger "the intro"]
+uid = 0x4030
+level = level:Village
+if entered @village_start
+do music 0, "music/village.xm"
+do set_flag flag:intro_seen, 1, 0
+do cutscene 0
+
 ; The lever by the house opens its door.
 [trigger "the lever"]
 uid = 0x4002

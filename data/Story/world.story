@@ -8,6 +8,10 @@ maps = map:Village, map:Overworld
 uid = 0x0101
 maps = map:Cave
 
+; Set when a new game's intro has played.
+[flag "intro_seen"]
+uid = 0x1330
+
 ; Where the cave's portal leads: set when the hero walks in, and valid
 ; from the start.
 [flag "cave_return"]

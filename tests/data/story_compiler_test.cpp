@@ -67,7 +67,13 @@ const std::map<std::string, std::string> kBase = {
      "uid = 0x40\n"               // 12
      "level = level:L1\n"         // 13
      "if acted @lever\n"          // 14
-     "do switch level:L1, @lever\n"},  // 15
+     "do switch level:L1, @lever\n"  // 15
+     "\n"                         // 16
+     "[trigger \"intro\"]\n"       // 17
+     "uid = 0x41\n"               // 18
+     "level = level:L1\n"         // 19
+     "if entered @spot\n"         // 20
+     "do cutscene 0\n"},          // 21
     {"Story/story.txt",
      "[Start]\n"
      "Region = \"R\"\n"
@@ -157,6 +163,8 @@ const RefusalCase kRefusals[] = {
     {"a start cell the hero cannot stand on", "Story/story.txt", "PosX = 3\nPosY = 0", "PosX = 2\nPosY = 2",
      "Story/story.txt:5", "cannot stand"},
     {"a start level story.txt does not find", "Story/story.txt", "\"L1\"", "\"L2\"", "Story/story.txt:2", "no level"},
+    {"a start level whose cut-scene mode never ends", "Story/s.story", "do cutscene 0", "do cutscene 1",
+     "Story/story.txt:2", "cut-scene mode"},
     {"a portal flag that starts nowhere", "Story/s.story", "if acted @lever\ndo switch level:L1, @lever",
      "if acted @lever\ndo portal flag:home\n[flag \"home\"]\nuid = 5\nvalue = 7", "Story/s.story:16", "portal"},
     {"a set_flag that sends a portal into water", "Story/s.story", "do switch level:L1, @lever",

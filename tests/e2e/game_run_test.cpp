@@ -1,6 +1,6 @@
 // The game through commands 1 and 4 over the demo archive: start-up ends in
-// the game's Start (the start file's hero on its level, "Menu" asked for,
-// which no state answers yet, the walking HUD made), with the new-game
+// the game's Start (the start file's hero on its level, the walking HUD
+// made, the main menu entered), with the new-game
 // snapshot and the empty slot index in the pool; shutdown saves the game
 // in progress only while continue is possible, and the next run over the
 // same save directory continues it.
@@ -85,10 +85,10 @@ int Lit(const std::vector<uint16_t>& p, int y0, int y1, int x0, int x1, bool ins
   return n;
 }
 
-TEST_F(GameRunTest, Command1StartsTheGameOnTheStartFilesLevelWithNoStateYet) {
+TEST_F(GameRunTest, Command1StartsTheGameOnTheStartFilesLevelUnderTheMenu) {
   const Started s = Run({}, 40);  // the fade in is over by the last frame
   EXPECT_TRUE(s.gameCurrent);
-  EXPECT_FALSE(s.stateCurrent) << "no \"Menu\" state is registered yet";
+  EXPECT_TRUE(s.stateCurrent) << "the main menu";
   EXPECT_TRUE(s.hud);
   EXPECT_EQ(s.region, "Greenvale");
   EXPECT_EQ(s.level, "Village");
@@ -104,16 +104,13 @@ TEST_F(GameRunTest, Command1StartsTheGameOnTheStartFilesLevelWithNoStateYet) {
   EXPECT_EQ(saves_.Read("savegame~io.ini"), "[savedata]\r\n");
   EXPECT_FALSE(saves_.Exists("savegame~autosave.gam")) << "continue was not possible";
 
-  // Without a state no map block is built: the hero in the middle and the
-  // HUD's texts and bar over black (see last.png in the save directory).
+  // The menu's form over the darkened village (see last.png in the save
+  // directory): something is drawn all over the picture.
   uint32_t w = 0, h = 0;
   const std::vector<uint16_t> p = ReadPng565(saves_.File("last.png"), &w, &h);
   ASSERT_EQ(w * h, 320u * 320u);
-  EXPECT_GT(Lit(p, 140, 180, 158, 190, true), 100) << "the hero";
-  EXPECT_EQ(Lit(p, 20, 280, 158, 190, false), 0) << "black beside the hero";
-  EXPECT_EQ(Lit(p, 20, 135, 0, 320, true) + Lit(p, 185, 280, 0, 320, true), 0) << "black above and below";
-  EXPECT_GT(Lit(p, 0, 14, 0, 320, true), 50) << "the region and health";
-  EXPECT_GT(Lit(p, 290, 320, 0, 320, true), 200) << "the buttons and the health bar";
+  EXPECT_GT(Lit(p, 0, 160, 0, 320, true), 1000) << "the upper half";
+  EXPECT_GT(Lit(p, 160, 320, 0, 320, true), 1000) << "the lower half";
 }
 
 TEST_F(GameRunTest, TheGameInProgressIsSavedAtShutdownAndTheNextRunContinuesIt) {

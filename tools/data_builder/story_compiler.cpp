@@ -262,6 +262,12 @@ const story::MapLevel& LevelOf(const story::Story& s, uint32_t uid) {
   throw BuildError("no level " + std::to_string(uid));
 }
 
+// Action 527 with 0: the cut-scene mode a new game starts in ends.
+bool EndsCutscene(const story::Trigger& trigger) {
+  return std::any_of(trigger.actions.begin(), trigger.actions.end(),
+                     [](const story::KeyedAction& k) { return k.action.code == 527 && k.action.a == 0; });
+}
+
 void CheckStart(BlockFields& f, const story::Story& s) {
   const KeyLine* region = StartKey(f, "region");
   const std::string where[3] = {TextOf(region->values[0], region->place, "Region"),
@@ -271,6 +277,8 @@ void CheckStart(BlockFields& f, const story::Story& s) {
   if (uid == 0) FailAt(region->place, "no level " + where[0] + "/" + where[1] + "/" + where[2]);
   if (uid != s.startLevel)
     FailAt(region->place, "the start must be the first region's first level (the package's start level), not " + where[2]);
+  if (std::none_of(s.triggers.begin(), s.triggers.end(), [&](const story::Trigger& t) { return t.level == uid && EndsCutscene(t); }))
+    FailAt(region->place, "a new game starts in cut-scene mode: a trigger of the start level must end it (do cutscene 0)");
   const story::MapLevel& level = LevelOf(s, uid);
   const int64_t x = NumberIn(StartKey(f, "posx")->values[0], f.Line("posx")->place, "PosX", 0, level.width - 1);
   const int64_t y = NumberIn(StartKey(f, "posy")->values[0], f.Line("posy")->place, "PosY", 0, level.height - 1);
