@@ -72,6 +72,9 @@ Hero* Game::GetHero() const { return world_ != nullptr ? world_->GetHero() : nul
 
 // ---- Start ----------------------------------------------------------------
 
+// The main menu's tune; the game's ending plays it from a later order.
+constexpr const char* kTitleMusic = "music/title-ending.xm";
+
 void Game::Start(intptr_t) {
   data_ = GetDocument();
   world_ = data_ != nullptr ? data_->GetWorld() : nullptr;
@@ -95,6 +98,7 @@ void Game::Start(intptr_t) {
     ResetMapBlocks(1);
   }
   SwitchState("Menu", 0);
+  PlayMusic(kTitleMusic, 0);
   phase_ = 0;
   frameCount_ = 0;
   if (ActionPlayerFactory make = GetActionPlayerFactory()) actionPlayer_ = make();

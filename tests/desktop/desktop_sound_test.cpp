@@ -12,6 +12,7 @@
 #include "engine/launcher.h"
 #include "sound/vt_sound.h"
 #include "tests/sound/demo_click.h"
+#include "tests/support/demo_module.h"
 #include "tests/support/recording_app.h"
 #include "tests/support/temp_dir.h"
 
@@ -27,8 +28,8 @@ std::vector<int16_t> PlayAndCapture(uint32_t soundMode) {
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", captured.c_str(), 1);
   desktop::DesktopOptions o;
-  o.launcher.options = DemoOptions();
-  o.launcher.options.saveDir = dir.path();
+  // No music (the game's title would play under the click).
+  o.launcher.options = DemoOptionsWithSettings(dir, "[SETTINGS]\nMusicVol = 0\n");
   o.launcher.options.soundMode = soundMode;
   o.soundMode = soundMode;
   o.scale = 1;

@@ -43,6 +43,7 @@ Capture RunAndCapture(uint32_t soundMode, const std::string& path) {
   CallLog log;
   host::HeadlessRunner runner(o);
   runner.SetAfterInit([&](host::Launcher&) {
+    gVtSound->StopMusic();  // the game's title music: only the click is heard
     surface = new VTPALMSURFACE(1, 320, 320);
     RecordingApp* app = new RecordingApp(surface, "App", &log);
     app->onPreDraw = [&capture, frame = 0u]() mutable {

@@ -2,8 +2,7 @@
 // manager plays "music/title-ending.xm" from data.zip (as the game's title
 // will), and what the kit mixes is exactly the kit's own rendering of the
 // same file loaded by hand: straight from the kit, and as varnolt-run
-// captures it in both sound modes. Nothing in the module starts the music
-// yet, so the runner's tests start it right after command 1.
+// captures it in both sound modes, where the game's start plays it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,7 +35,9 @@ class TitleMusicTest : public DemoModuleTest {
   // The kit's own rendering of the file read by hand from the archive, at
   // the master volume the sound manager gives it: blocks from its start.
   // Needs a running module.
-  std::vector<int16_t> KitRendering(int blocks) {
+  // At the manager's music volume, or at `musicVolume` when given.
+  std::vector<int16_t> KitRendering(int blocks, int32_t musicVolume = -1) {
+    gVtSound->StopMusic();  // the game's start plays the title too
     const std::vector<uint8_t> image = DemoMember(kTitleMusic);
     EXPECT_FALSE(image.empty()) << kTitleMusic;
     SoundSong* song = SoundKit::LoadSongEx(image.data(), 0, int(image.size()), SoundKit::kLoadMemory, nullptr, 0);
@@ -46,7 +47,8 @@ class TitleMusicTest : public DemoModuleTest {
     EXPECT_GE(m.channels, 4u);
     EXPECT_GE(m.length, 4u) << "the title at order 0, the ending later";
     EXPECT_LT(image.size(), 16384u) << "small";
-    SoundKit::SetMasterVolume(song, VTSOUND::ScaleVolume(256, int32_t(gVtSound->MusicVolume())));
+    const int32_t volume = musicVolume >= 0 ? musicVolume : int32_t(gVtSound->MusicVolume());
+    SoundKit::SetMasterVolume(song, VTSOUND::ScaleVolume(256, volume));
     SoundKit::PlaySong(song);
     const std::vector<int16_t> rendered = MixBlocks(blocks);
     SoundKit::FreeSong(song);
@@ -65,7 +67,9 @@ class TitleMusicTest : public DemoModuleTest {
     o.quiet = true;
     o.audioOut = dir_.File("mode" + std::to_string(soundMode) + ".wav");
     host::HeadlessRunner runner(o);
-    runner.SetAfterInit([](host::Launcher&) { gVtSound->PlayMusic(kTitleMusic, 256); });
+    // The game's start plays the title; at full music volume it is the
+    // kit's rendering of the file at 256.
+    runner.SetAfterInit([](host::Launcher&) { gVtSound->SetMusicVolume(256); });
     EXPECT_EQ(runner.Run().exitCode, 0);
     const uint64_t length = uint64_t(runner.clock().NowMs() - o.startMs) * 22050 / 1000;
     std::vector<int16_t> samples = CapturedSamples(datatest::ReadFileBytes(o.audioOut));
@@ -100,7 +104,7 @@ TEST_F(TitleMusicTest, VarnoltRunCapturesTheKitsRenderingInBothSoundModes) {
   constexpr size_t kPlayed = kFrames * kFrameMs * 22050 / 1000;
   const std::vector<int16_t> captures[] = {CaptureRun(kSoundModePolled), CaptureRun(kSoundModeStream)};
   Init(DemoOptions());
-  const std::vector<int16_t> rendered = KitRendering(int((kPlayed + kBlock - 1) / kBlock));
+  const std::vector<int16_t> rendered = KitRendering(int((kPlayed + kBlock - 1) / kBlock), 256);
   ASSERT_GE(rendered.size(), kPlayed);
   EXPECT_GT(Peak(rendered), 2000) << "the music is heard";
   for (uint32_t mode : {1u, 2u}) {
