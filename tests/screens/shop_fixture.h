@@ -49,6 +49,17 @@ class ShopTest : public DemoGameTest {
     BeforeGame();
     world_->LoadGfxConfig();
     RegisterShopState();
+    MakeGoods();
+    OneLevel(0x41, 20);
+    MakeGame();
+    walking_ = AddState("Walking");
+    story_ = new StoryStub;
+    game_->AddState("Story", story_);
+    Start();
+    game_->SwitchState("Walking", 0);
+  }
+  // The goods: made in code, or the demo world's.
+  virtual void MakeGoods() {
     AddGoods({{kSword, 1, 5, 0, 100, 1, 0, "Sword"},
               {kAxe, 1, 9, 1, 300, 2, 0, "Axe"},
               {kGreatAxe, 1, 12, 0, 900, 4, 0, "Great axe"},
@@ -57,13 +68,6 @@ class ShopTest : public DemoGameTest {
               {kMail, 4, 3, 0, 500, 1, 0, "Mail"},
               {kBuckler, 5, 2, 0, 200, 1, 0, "Buckler"},
               {kKey, 6, 0, 0, 40, 1, 0, "Key"}});
-    OneLevel(0x41, 20);
-    MakeGame();
-    walking_ = AddState("Walking");
-    story_ = new StoryStub;
-    game_->AddState("Story", story_);
-    Start();
-    game_->SwitchState("Walking", 0);
   }
   void TearDown() override {
     SetStateFactory(6, nullptr);
