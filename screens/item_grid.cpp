@@ -167,14 +167,6 @@ bool SetControlEnabled(UiForm* form, const char* name, bool enabled) {
   return true;
 }
 
-bool SellOrderExchange(const Item& atI, const Item& atJ) {
-  return atJ.power < atI.power || (atJ.power == atI.power && atJ.subtype < atI.subtype);
-}
-
-bool BuyOrderExchange(const Item& atI, const Item& atJ) {
-  return atJ.subtype > atI.subtype || (atJ.subtype == atI.subtype && atJ.power < atI.power);
-}
-
 void AddGridCovers(Layer* cover, int32_t viewW, int32_t viewH) {
   if (viewH == kLongSide) {
     cover->AddSpriteFromFile("menus\\inv\\cover.spr", 0, 0, kCoverDepth, 0, 0, 0);

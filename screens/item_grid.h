@@ -10,8 +10,9 @@
 
 #include <cstdint>
 
+#include "game/item.h"
+
 class IniFile;
-class Item;
 class Layer;
 class Sprite;
 class UiForm;
@@ -97,21 +98,30 @@ GridButtons GridButtonsFor(int32_t pageStart, int32_t pageSize, int32_t total);
 // is skipped. True when its state changed.
 bool SetControlEnabled(UiForm* form, const char* name, bool enabled);
 
-// The two orders' exchange conditions, atI and atJ being the items at
-// positions i and j of the pass.
-bool SellOrderExchange(const Item& atI, const Item& atJ);  // highest power first
-bool BuyOrderExchange(const Item& atI, const Item& atJ);   // lowest subtype first
+// The two orders as one key each: the pass exchanges the entries at i and
+// j when key(j) < key(i). Sell: power, then subtype (the result runs from
+// the highest power down, equal power by descending subtype). Buy: subtype
+// reversed, then power (ascending subtype, equal subtype by descending
+// power).
+inline uint32_t SellOrderKey(const Item& item) { return uint32_t(item.power) << 16 | item.subtype; }
+inline uint32_t BuyOrderKey(const Item& item) { return uint32_t(0xFFFFu - item.subtype) << 16 | item.power; }
 
-// The exchange pass over every (i, j): not a stable sort, and equal keys
-// keep the order it leaves them in. itemOf maps an element to its item.
-template <typename T, typename ItemOf>
-void ExchangePass(T* list, int32_t n, ItemOf itemOf, bool (*exchange)(const Item&, const Item&)) {
+// The exchange pass over every (i, j), keys[k] being list[k]'s key: not a
+// stable sort, and equal keys keep the order it leaves them in. Both arrays
+// are reordered together.
+template <typename T>
+void ExchangePass(T* list, uint32_t* keys, int32_t n) {
   for (int32_t i = 0; i < n; ++i) {
+    uint32_t atI = keys[i];
     for (int32_t j = 0; j < n; ++j) {
-      if (!exchange(*itemOf(list[i]), *itemOf(list[j]))) continue;
+      const uint32_t atJ = keys[j];
+      if (atJ >= atI) continue;
       T t = list[i];
       list[i] = list[j];
       list[j] = t;
+      keys[j] = atI;
+      keys[i] = atJ;
+      atI = atJ;
     }
   }
 }

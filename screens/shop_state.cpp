@@ -230,11 +230,13 @@ void ShopState::ListSellCandidates() {
   SetInventoryTitle(tab_);
   const PtrArray<CarriedItem>& carried = bound.hero->items;
   lists_->sell.Clear();
+  lists_->keys.Clear();
   for (int i = 0; i < carried.Count(); ++i) {
-    if (carried.At(i)->item->kind != kItemQuest) lists_->sell.Add(carried.At(i));
+    if (carried.At(i)->item->kind == kItemQuest) continue;
+    lists_->sell.Add(carried.At(i));
+    lists_->keys.Add(SellOrderKey(*carried.At(i)->item));
   }
-  ExchangePass(Data(lists_->sell), lists_->sell.Count(), [](CarriedItem* e) { return e->item; },
-               SellOrderExchange);
+  ExchangePass(Data(lists_->sell), Data(lists_->keys), lists_->sell.Count());
   for (int i = 0; i < carried.Count(); ++i) {
     if (carried.At(i)->item->kind == kItemQuest) lists_->sell.Add(carried.At(i));
   }
@@ -247,16 +249,19 @@ void ShopState::ListSellCandidates() {
 void ShopState::ListBuyCandidates() {
   SetBuyTitle(tab_);
   lists_->buy.Clear();
+  lists_->keys.Clear();
   const PtrArray<ItemGroup>& groups = bound.world->ItemGroups();
   for (int g = 0; g < groups.Count(); ++g) {
     const ItemGroup& group = *groups.At(g);
     if (group.category != tab_ && group.category != second_) continue;
     for (int i = 0; i < group.items.Count(); ++i) {
       Item* item = group.items.At(i);
-      if (item->price != 0 && item->tier <= maxTier_) lists_->buy.Add(item);
+      if (item->price == 0 || item->tier > maxTier_) continue;
+      lists_->buy.Add(item);
+      lists_->keys.Add(BuyOrderKey(*item));
     }
   }
-  ExchangePass(Data(lists_->buy), lists_->buy.Count(), [](Item* item) { return item; }, BuyOrderExchange);
+  ExchangePass(Data(lists_->buy), Data(lists_->keys), lists_->buy.Count());
   for (Item* item : lists_->buy) AddEntry(item, item->uses, nullptr);
 }
 

@@ -155,6 +155,7 @@ class ShopState : public ScreenState {
     ValueArray<ShopEntry> entries;
     ValueArray<CarriedItem*> sell;
     ValueArray<Item*> buy;
+    ValueArray<uint32_t> keys;  // the order's key of each candidate
   };
   Lists* lists_ = nullptr;
   int32_t tabVars_[kItemTabCount] = {};

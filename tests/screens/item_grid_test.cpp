@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ini_file.h"
@@ -182,37 +183,78 @@ TEST(GridButtons, RightWhileALaterPageLeftWhileAnEarlier) {
   }
 }
 
-struct Keyed {
-  Item item;
-  int tag;
-};
+using Keys = std::vector<std::vector<int>>;  // {power, subtype} each
+using Exchange = bool (*)(const Item& atI, const Item& atJ);
 
-std::vector<int> Order(std::vector<std::vector<int>> keys, bool (*exchange)(const Item&, const Item&)) {
-  std::vector<Keyed> items(keys.size());
-  std::vector<Keyed*> list;
+// The two conditions as the pass states them.
+bool SellExchange(const Item& i, const Item& j) {
+  return j.power < i.power || (j.power == i.power && j.subtype < i.subtype);
+}
+bool BuyExchange(const Item& i, const Item& j) {
+  return j.subtype > i.subtype || (j.subtype == i.subtype && j.power < i.power);
+}
+
+std::vector<Item> Items(const Keys& keys) {
+  std::vector<Item> items(keys.size());
   for (size_t i = 0; i < keys.size(); ++i) {
-    items[i].item.power = uint16_t(keys[i][0]);
-    items[i].item.subtype = uint16_t(keys[i][1]);
-    items[i].tag = int(i);
-    list.push_back(&items[i]);
+    items[i].power = uint16_t(keys[i][0]);
+    items[i].subtype = uint16_t(keys[i][1]);
   }
-  ExchangePass(list.data(), int32_t(list.size()), [](Keyed* k) { return &k->item; }, exchange);
-  std::vector<int> tags;
-  for (Keyed* k : list) tags.push_back(k->tag);
-  return tags;
+  return items;
+}
+
+// The order ExchangePass gives with the key, as indexes into keys.
+std::vector<int> Order(const Keys& keys, uint32_t (*key)(const Item&)) {
+  const std::vector<Item> items = Items(keys);
+  std::vector<int> list;
+  std::vector<uint32_t> k;
+  for (size_t i = 0; i < items.size(); ++i) {
+    list.push_back(int(i));
+    k.push_back(key(items[i]));
+  }
+  ExchangePass(list.data(), k.data(), int32_t(list.size()));
+  return list;
+}
+
+// The literal pass over every (i, j) with the stated condition.
+std::vector<int> LiteralOrder(const Keys& keys, Exchange exchange) {
+  const std::vector<Item> items = Items(keys);
+  std::vector<int> list;
+  for (size_t i = 0; i < items.size(); ++i) list.push_back(int(i));
+  for (size_t i = 0; i < list.size(); ++i) {
+    for (size_t j = 0; j < list.size(); ++j) {
+      if (exchange(items[size_t(list[i])], items[size_t(list[j])])) std::swap(list[i], list[j]);
+    }
+  }
+  return list;
 }
 
 TEST(GridOrders, TheExchangePassWithItsOrderOfEquals) {
-  // {power, subtype}
-  EXPECT_EQ(Order({{1, 0}, {5, 0}, {3, 2}, {3, 1}}, SellOrderExchange), (std::vector<int>{1, 2, 3, 0}))
+  EXPECT_EQ(Order({{1, 0}, {5, 0}, {3, 2}, {3, 1}}, SellOrderKey), (std::vector<int>{1, 2, 3, 0}))
       << "highest power first, equal power by descending subtype";
-  EXPECT_EQ(Order({{5, 2}, {1, 0}, {9, 1}, {2, 1}}, BuyOrderExchange), (std::vector<int>{1, 2, 3, 0}))
+  EXPECT_EQ(Order({{5, 2}, {1, 0}, {9, 1}, {2, 1}}, BuyOrderKey), (std::vector<int>{1, 2, 3, 0}))
       << "lowest subtype first, equal subtype by descending power";
   // Equal keys (one item carried twice): the pass's own order, not the input's.
-  EXPECT_EQ(Order({{3, 0}, {3, 0}, {3, 0}}, SellOrderExchange), (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(Order({{1, 0}, {1, 0}, {1, 0}, {2, 0}}, SellOrderExchange), (std::vector<int>{3, 1, 2, 0}))
+  EXPECT_EQ(Order({{3, 0}, {3, 0}, {3, 0}}, SellOrderKey), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Order({{1, 0}, {1, 0}, {1, 0}, {2, 0}}, SellOrderKey), (std::vector<int>{3, 1, 2, 0}))
       << "a stable sort would give 3, 0, 1, 2";
-  EXPECT_EQ(Order({}, SellOrderExchange), (std::vector<int>{}));
+  EXPECT_EQ(Order({}, SellOrderKey), (std::vector<int>{}));
+}
+
+TEST(GridOrders, TheKeysExchangeExactlyWhereTheStatedConditionsDo) {
+  // Every bag of four from a few keys, 65535 among them, both orders.
+  const std::vector<std::vector<int>> pool = {{0, 0}, {1, 0}, {1, 2}, {2, 1}, {65535, 0}, {0, 65535}};
+  for (size_t a = 0; a < pool.size(); ++a) {
+    for (size_t b = 0; b < pool.size(); ++b) {
+      for (size_t c = 0; c < pool.size(); ++c) {
+        for (size_t d = 0; d < pool.size(); ++d) {
+          const Keys keys = {pool[a], pool[b], pool[c], pool[d]};
+          ASSERT_EQ(Order(keys, SellOrderKey), LiteralOrder(keys, SellExchange)) << a << b << c << d;
+          ASSERT_EQ(Order(keys, BuyOrderKey), LiteralOrder(keys, BuyExchange)) << a << b << c << d;
+        }
+      }
+    }
+  }
 }
 
 }  // namespace
