@@ -10,21 +10,11 @@
 #include "gfx/render_frame.h"
 #include "gfx/screen_tint.h"
 #include "host/png_writer.h"
-#include "tests/game/game_fixture.h"
-#include "tests/support/demo_module.h"
+#include "tests/game/demo_game_fixture.h"
 
 namespace {
 
-class GameDemoTest : public GameTest {
- protected:
-  void MountData() override {
-    host::LauncherOptions options = OptionsWith({});
-    options.dataPath = DemoArchive();
-    options.arenaBytes = 40u << 20;
-    options.heapRegions = {24u << 20};
-    Restart(options);
-  }
-};
+class GameDemoTest : public DemoGameTest {};
 
 TEST_F(GameDemoTest, TheFirstLevelFadesInAndItsBlocksAreDrawn) {
   const LevelCell grass = {2, 0, 1, 0, 0, 0, 0, 0};  // background and a flower decoration

@@ -299,14 +299,8 @@ TEST_F(ShopTest, LayoutZerosReadAsOneAndMissingButtonsAreSkipped) {
 class ShopViewTest : public ShopTest, public ::testing::WithParamInterface<char> {
  protected:
   void MountData() override {
-    host::LauncherOptions options = OptionsWith({});
-    options.dataPath = DemoArchive();
-    options.arenaBytes = 40u << 20;
-    options.heapRegions = {24u << 20};
-    options.displayMode = GetParam();
-    options.screenWidth = GetParam() == 'L' ? 480 : 320;
-    options.screenHeight = GetParam() == 'L' ? 320 : 480;
-    Restart(options);
+    const bool wide = GetParam() == 'L';
+    Restart(DemoOptions(GetParam(), wide ? 480 : 320, wide ? 320 : 480));
   }
   void BeforeGame() override {
     delete surface_;
