@@ -331,4 +331,18 @@ TEST_P(ShopViewTest, CoversAndLayouts) {
 
 INSTANTIATE_TEST_SUITE_P(Views, ShopViewTest, ::testing::Values('L', 'Q'));
 
+TEST_F(ShopTest, ALongNameIsCutAndThePriceShowsWhole) {
+  const std::string name(300, 'n');
+  AddGoods({0x600, 3, 1, 0, 1234, 1, 0, name.c_str()});
+  Open(3, 1, 1);
+  ASSERT_EQ(Shop()->EntryCount(), 1);
+  const std::string shown = Text("NAME");
+  EXPECT_EQ(shown.size(), 63u);
+  EXPECT_EQ(shown.substr(shown.size() - 12), " - 1234 gold");
+  HeroOf()->nMoney = 5000;
+  Key(8);
+  EXPECT_EQ(HeroOf()->nMoney, 5000 - 1234);
+  EXPECT_NE(Shop()->Message().Text(), nullptr) << "the message's name is bounded too";
+}
+
 }  // namespace
