@@ -53,3 +53,8 @@ void MessageBox::Forget() {
   background_ = nullptr;
   text_ = nullptr;
 }
+
+void MessageBox::Reset() {
+  Forget();
+  fade_ = 0;
+}

@@ -24,6 +24,8 @@ class MessageBox {
   // One tick of the fade; at 0 both sprites are deleted.
   void Tick();
   void Forget();
+  // Forget, and no fade left: a screen entered anew.
+  void Reset();
 
   bool Shown() const { return background_ != nullptr && fade_ == 0; }
   bool Fading() const { return fade_ != 0; }

@@ -193,7 +193,7 @@ void ShopState::Cleanup() {
   DeleteLayer(&formLayer_);
   DeleteLayer(&confirmLayer_);
   cursor_ = owned_ = nullptr;
-  message_.Forget();
+  message_.Reset();
   delete messageFont_;
   delete smallFont_;
   messageFont_ = smallFont_ = nullptr;

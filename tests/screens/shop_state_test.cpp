@@ -112,6 +112,13 @@ TEST_F(ShopTest, BuyingSpendsTheMoneyAndCountsWhatIsOwned) {
   EXPECT_TRUE(Shop()->Message().Fading());
   Key(8);  // ignored while it fades
   EXPECT_EQ(Carried(), "Sword");
+  game_->SwitchState("Walking", 0);
+  Open(1, 3, 1);
+  EXPECT_FALSE(Shop()->Message().Fading()) << "a fade does not outlive the visit";
+  for (int i = 0; i < 2; ++i) {
+    Key(1);
+    Ticks(1);
+  }
   Ticks(32);
   EXPECT_EQ(Shop()->Message().Background(), nullptr);
   Key(8);
