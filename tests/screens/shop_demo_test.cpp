@@ -1,11 +1,14 @@
-// The shop over the demo world read from build/data.zip: the keeper's blades
+// The shop over the demo world read from build/data.zip, opened by the
+// actions of the keeper's topics: his blades
 // up to tier 3 on the buy screen and his armour trade on the sell screen,
 // both drawn as pictures for a look.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <set>
 #include <string>
 
+#include "game/npc_record.h"
 #include "gfx/render_frame.h"
 #include "host/png_writer.h"
 #include "playfield/hero.h"
@@ -13,12 +16,24 @@
 
 namespace {
 
-constexpr uint32_t kLeatherArmour = 0x1607, kShortSword = 0x1601;
+constexpr uint32_t kLeatherArmour = 0x1607, kShortSword = 0x1601, kTobin = 0x2001;
 
 class ShopDemoTest : public ShopTest {
  protected:
   void MakeGoods() override { ASSERT_EQ(world_->LoadStory("Story"), 1); }
   // The picture, written under the build folder; the number of colours in it.
+  // Runs the actions of Tobin's topic of that name, as a talk does.
+  void RunTopic(const char* name) {
+    const NpcRecord* tobin = world_->GetNpc(kTobin);
+    ASSERT_NE(tobin, nullptr);
+    for (int i = 0; i < tobin->topics.Count(); ++i) {
+      const NpcTopic* topic = tobin->topics.At(i);
+      if (strstr(topic->key, name) == nullptr) continue;
+      for (int a = 0; a < topic->actions.Count(); ++a) game_->ExecuteAction(topic->actions.At(a));
+      return;
+    }
+    ADD_FAILURE() << "Tobin has no topic " << name;
+  }
   size_t Picture(const char* name) {
     RenderWholeFrame();
     const uint16_t* pixels = surface_->GetBackBuffer();
@@ -32,7 +47,7 @@ class ShopDemoTest : public ShopTest {
 
 TEST_F(ShopDemoTest, TheKeepersBladesUpToTierThree) {
   HeroOf()->nMoney = 1000;
-  Open(1, 3, 1);
+  RunTopic("Buy");
   ASSERT_STREQ(Current(), "Shop");
   EXPECT_EQ(Names(), "Long sword,Family blade,Short sword,Dagger")
       << "no axe of tier 4, no knife without a price; ascending subtype, then descending power";
@@ -54,7 +69,9 @@ TEST_F(ShopDemoTest, TheKeepersBladesUpToTierThree) {
 TEST_F(ShopDemoTest, TheKeeperBuysArmourUntilNoneIsLeft) {
   Carry({kLeatherArmour, kShortSword});
   HeroOf()->Armor = HeroOf()->items.At(0);
-  Open(4, 12, 0);
+  RunTopic("Sell");
+  ASSERT_STREQ(Current(), "Shop");
+  EXPECT_FALSE(Shop()->Buying());
   ASSERT_EQ(Names(), "Leather armour");
   const int32_t price = Shop()->PriceOf(0);
   EXPECT_EQ(price, HeroOf()->ItemValueByUsage(0) * 6 / 10);
