@@ -1,7 +1,6 @@
 // The shop over the demo world read from build/data.zip, opened by the
-// actions of the keeper's topics: his blades
-// up to tier 3 on the buy screen and his armour trade on the sell screen,
-// both drawn as pictures for a look.
+// actions of the keeper's topics: his blades up to tier 3 on the buy screen
+// and his armour trade on the sell screen, both drawn as pictures for a look.
 #include <gtest/gtest.h>
 
 #include <cstring>
