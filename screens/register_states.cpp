@@ -2,6 +2,7 @@
 // the start-up asks for them here before it makes the Game.
 #include "game/game_states.h"
 #include "screens/menu_state.h"
+#include "screens/shop_state.h"
 #include "screens/story_state.h"
 #include "screens/talking_state.h"
 
@@ -9,4 +10,5 @@ void RegisterGameStates() {
   RegisterMenuState();
   RegisterTalkingState();
   RegisterStoryState();
+  RegisterShopState();
 }

@@ -19,6 +19,38 @@ power = 3
 subtype = 1
 about = "Quick, light and sharp."
 
+[item "Long sword"]
+uid = 0x160B
+icon = 0
+tier = 3
+power = 9
+about = "A long blade of good steel."
+
+[item "War axe"]
+uid = 0x160C
+icon = 1
+tier = 4
+power = 12
+subtype = 2
+about = "Too heavy for a village shop."
+
+; The shop never buys these two: one is kept, one has no price.
+[item "Family blade"]
+uid = 0x160D
+icon = 0
+tier = 2
+power = 6
+keep = 1
+about = "Your father's blade. Not for sale."
+
+[item "Rusty knife"]
+uid = 0x160E
+icon = 1
+tier = 1
+power = 1
+noprice = 1
+about = "Worth nothing to anyone."
+
 [group "Wands"]
 uid = 0x1502
 category = 2

@@ -8,10 +8,21 @@ look = 0, 4, 1, 3
 face = 1, 0, 1, 1, 1, 1, 1, 1, 0
 about = "The village shop keeper."
 
+; Tobin sells blades up to tier 3 and buys armour.
 [topic "[main]:Trade"]
 answer = "What do you sell?"
-reply = "Blades, wands, potions. Have a look."
-do shop npc:Tobin, 1:1, 0
+reply = "Blades, and I buy armour. What will it be?"
+followup = "Buy,Sell"
+
+[topic "Buy"]
+answer = "Show me your blades."
+reply = "Have a look."
+do shop npc:Tobin, 1:3, 1
+
+[topic "Sell"]
+answer = "I have armour to sell."
+reply = "Let me see it."
+do shop npc:Tobin, 4:12, 0
 
 [npc "Mira"]
 uid = 0x2010

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "tests/data/archive_fixture.h"
@@ -205,17 +206,31 @@ TEST_F(DemoArt, TheWalkingHudSpritesHaveTheirAnchorsAndFrames) {
   EXPECT_TRUE(found) << "click.spr has no \"anim\"";
 }
 
-TEST_F(DemoArt, LayoutFilesHoldOnlyComments) {
-  for (const char* name : {"layout.ini", "layout_480.ini", "layout_q.ini"}) {
+// Comments and the shop's grid: 7 icons a row in the square and the wide
+// view, 6 in the tall one.
+TEST_F(DemoArt, LayoutFilesHoldCommentsAndTheShopsGrid) {
+  const std::pair<const char*, const char*> layouts[] = {
+      {"layout.ini", "itemperrow = 7"}, {"layout_480.ini", "itemperrow = 7"}, {"layout_q.ini", "itemperrow = 6"}};
+  const std::set<std::string> keys = {"itemperrow", "itemx", "itemy", "layer", "sel"};
+  for (const auto& [name, perRow] : layouts) {
     const std::string text = Text(name);
     EXPECT_FALSE(text.empty()) << name;
+    EXPECT_NE(text.find(perRow), std::string::npos) << name;
+    std::string section;
+    std::set<std::string> seen;
     for (size_t p = 0, e; p < text.size(); p = e + 1) {
       e = text.find('\n', p);
       if (e == std::string::npos) e = text.size();
-      if (e > p) {
-        EXPECT_EQ(text[p], ';') << name << ": " << text.substr(p, e - p);
+      const std::string line = text.substr(p, e - p);
+      if (line.empty() || line[0] == ';') continue;
+      if (line[0] == '[') {
+        section = line;
+        continue;
       }
+      EXPECT_EQ(section, "[shop]") << name << ": " << line;
+      seen.insert(line.substr(0, line.find(' ')));
     }
+    EXPECT_EQ(seen, keys) << name;
   }
 }
 

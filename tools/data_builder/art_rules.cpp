@@ -10,6 +10,7 @@ void CheckGameArt(const std::vector<Member>& members) {
   CheckTileSheets(members);
   CheckPeopleArt(members);
   CheckGfxConfig(members);
+  CheckLayouts(members);
 }
 
 }  // namespace databuild

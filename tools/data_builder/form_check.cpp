@@ -336,12 +336,42 @@ void CheckFormVariants(const std::set<std::string>& names) {
   }
 }
 
+namespace {
+
+// Forms whose screen looks controls up by name every tick.
+struct NamedControls {
+  const char* form;
+  std::vector<std::string> objNames;
+};
+const NamedControls kNamedControls[] = {
+    {"menus/inv/shop_buy.def", {"leftbutton", "rightbutton"}},
+    {"menus/inv/shop_sell.def", {"leftbutton", "rightbutton"}},
+};
+
+}  // namespace
+
+void CheckNamedControls(const std::string& form, const std::string& text, const std::string& where) {
+  for (const NamedControls& n : kNamedControls) {
+    if (FoldedName(form) != n.form) continue;
+    std::set<std::string> found;
+    for (const auto& l : SplitLines(text)) {
+      const TagLine t = Scan(l.second);
+      if (t.Has("OBJNAME")) found.insert(FoldedName(t.Get("OBJNAME", "")));
+    }
+    for (const std::string& name : n.objNames) {
+      if (!found.count(name)) throw BuildError(where + ": no control named \"" + name + "\": the screen needs it");
+    }
+  }
+}
+
 void CheckForms(const std::vector<Member>& members) {
   std::set<std::string> names;
   for (const Member& m : members) names.insert(FoldedName(m.name));
   for (const Member& m : members) {
     if (!EndsWith(FoldedName(m.name), ".def")) continue;
-    CheckFormFile(std::string(m.bytes.begin(), m.bytes.end()), m.source, names);
+    const std::string text(m.bytes.begin(), m.bytes.end());
+    CheckFormFile(text, m.source, names);
+    CheckNamedControls(m.name, text, m.source);
   }
   CheckFormVariants(names);
 }

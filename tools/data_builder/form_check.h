@@ -31,6 +31,10 @@ void CheckForms(const std::vector<Member>& members);
 // gives them. Throws BuildError "where:line: why".
 void CheckFormFile(const std::string& text, const std::string& where, const std::set<std::string>& names);
 
+// The forms whose screens look controls up by name (the shop's forms:
+// "leftbutton" and "rightbutton") hold them. form is the archive name.
+void CheckNamedControls(const std::string& form, const std::string& text, const std::string& where);
+
 // The three variants: a "_480" or "_q" form needs the plain one and both
 // others. Throws BuildError naming the file that is missing.
 void CheckFormVariants(const std::set<std::string>& names);

@@ -97,6 +97,43 @@ void CheckHeroFigure(const std::vector<std::string>& bodies, const std::vector<s
 
 }  // namespace
 
+namespace {
+
+// The values every key of a layout's [shop] needs: a missing one reads 0,
+// and three of them divide.
+struct LayoutKey {
+  const char* key;
+  size_t values;
+};
+const LayoutKey kShopKeys[] = {{"itemperrow", 1}, {"itemx", 2}, {"itemy", 2}, {"layer", 4}, {"sel", 3}};
+const char* const kLayouts[] = {"layout.ini", "layout_480.ini", "layout_q.ini"};
+
+void CheckShopLayout(const Member& layout, const std::map<std::string, const Member*>& names) {
+  const Lines lines = ReadConfig(std::string(layout.bytes.begin(), layout.bytes.end()), layout.source);
+  bool hasShop = false;
+  for (const auto& l : lines) hasShop = hasShop || l.first.rfind("shop/", 0) == 0;
+  if (!hasShop) return;
+  for (const LayoutKey& k : kShopKeys) {
+    const auto it = lines.find(std::string("shop/") + k.key);
+    if (it == lines.end() || it->second.values.size() < k.values)
+      throw BuildError(layout.source + ": [shop] needs '" + k.key + "' with " + std::to_string(k.values) +
+                       " value(s): a missing one reads 0");
+    if (std::string(k.key) == "sel" && !FindMember(names, it->second.values[0].text))
+      throw BuildError(layout.source + ":" + std::to_string(it->second.lineNumber) + ": the cursor sprite \"" +
+                       it->second.values[0].text + "\" is not in the archive");
+  }
+}
+
+}  // namespace
+
+void CheckLayouts(const std::vector<Member>& members) {
+  std::map<std::string, const Member*> names;
+  for (const Member& m : members) names[FoldedName(m.name)] = &m;
+  for (const char* name : kLayouts) {
+    if (const Member* layout = FindMember(names, name)) CheckShopLayout(*layout, names);
+  }
+}
+
 void CheckGfxConfig(const std::vector<Member>& members) {
   std::map<std::string, const Member*> names;
   for (const Member& m : members) names[FoldedName(m.name)] = &m;
