@@ -17,6 +17,13 @@ inline int32_t Modulo(int32_t a, int32_t b) {
   return a % b;
 }
 
+// The same in 64 bits, for products of values from files.
+inline int64_t Divide64(int64_t a, int64_t b) {
+  if (b == 0) return 0;
+  if (b == -1) return int64_t(0u - uint64_t(a));
+  return a / b;
+}
+
 // 64-bit results brought back into the int32 range.
 inline int32_t Saturate32(int64_t v) {
   return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);

@@ -15,6 +15,7 @@
 #include "combat/effects/angle_between.h"
 #include "combat/effects/move_path.h"
 #include "combat/divide.h"
+#include "combat/drop_sprite.h"
 #include "gfx/layer.h"
 #include "gfx/sprite.h"
 #include "gfx/sprite_flags.h"
@@ -51,14 +52,6 @@ void Drop(T*& object) {
   if (o == nullptr) return;
   o->Release();
   delete o;
-}
-
-void DropSprite(Sprite*& sprite) {
-  Sprite* s = sprite;
-  sprite = nullptr;
-  if (s == nullptr) return;
-  if (s->layer != nullptr) s->layer->DeleteSprite(s);
-  else delete s;
 }
 
 void DropPath(EffectCue& cue) {

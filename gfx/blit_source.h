@@ -55,6 +55,13 @@ void ForEachStretch(const BlitSource& src, int32_t r, int32_t count, int32_t col
   }
 }
 
+// The frame of the sprite's bitmap whose row 0 is bitmap row firstRow, at
+// the sprite's size, clipped to the bitmap; false (nothing to read) without
+// a bitmap or when nothing of it is left. FrameRowOf gives the first row of
+// the sprite's current frame.
+bool FrameSource(const Sprite* sprite, int64_t firstRow, BlitSource* source);
+int64_t FrameRowOf(const Sprite* sprite);
+
 // The steps every blitter takes first: ALPHA_PIXEL leaves the sprite's flags
 // for good when its bitmap has no alpha plane; then the frame is found.
 // False (draw nothing) without a bitmap, for a target that is not rows of

@@ -73,9 +73,9 @@ void Creature::AddStr(int32_t) {}
 void Creature::AddDef(int32_t) {}
 void Creature::AddKnw(int32_t) {}
 void Creature::AddRes(int32_t) {}
-void Creature::TakeDamage(int32_t n, int32_t) { nHth -= n; }
+void Creature::TakeDamage(int32_t n, int32_t, int32_t) { nHth -= n; }
 int Creature::ConsumeItem(CarriedItem*) { return 0; }
-int Creature::CanUseItem(const CarriedItem*) const { return 1; }
+int Creature::CanUseItem(const CarriedItem*, const Creature*) const { return 1; }
 
 // ---- place, sprite ----------------------------------------------------------
 

@@ -82,11 +82,14 @@ class Creature : public HeapObject {
   virtual void AddDef(int32_t n);
   virtual void AddKnw(int32_t n);
   virtual void AddRes(int32_t n);
-  // physical 0 is magical damage.
-  virtual void TakeDamage(int32_t n, int32_t physical);
+  // physical 0 is magical damage; strong is non-zero for a strong or
+  // killing blow (no creature tells it apart yet).
+  virtual void TakeDamage(int32_t n, int32_t physical, int32_t strong);
   // 1 when the entry was used up and removed from the items.
   virtual int ConsumeItem(CarriedItem* entry);
-  virtual int CanUseItem(const CarriedItem* entry) const;
+  // Whether the entry can be used now, against other (the opponent, or
+  // null outside a fight).
+  virtual int CanUseItem(const CarriedItem* entry, const Creature* other) const;
 
   // ---- place, sprite ----
   // Level = World::GetLevel(levelUid) (null when unknown), position, facing.

@@ -88,7 +88,7 @@ void Hero::AddHealth(int32_t n) {
   nHth = int32_t(health < nHthMax ? health : nHthMax);
 }
 
-void Hero::TakeDamage(int32_t n, int32_t physical) {
+void Hero::TakeDamage(int32_t n, int32_t physical, int32_t) {
   nHth -= n;
   if (physical != 0) nLevDamPhy += n;
   else nLevDamMag += n;
@@ -104,7 +104,7 @@ int Hero::ConsumeItem(CarriedItem* entry) {
   return 1;
 }
 
-int Hero::CanUseItem(const CarriedItem* entry) const {
+int Hero::CanUseItem(const CarriedItem* entry, const Creature*) const {
   return entry != nullptr && entry->item != nullptr && plusKnw + workKnw >= entry->item->knowledge ? 1 : 0;
 }
 

@@ -59,13 +59,13 @@ class Hero final : public Creature {
   void AddKnw(int32_t n) override { workKnw += n; }
   void AddRes(int32_t n) override { workRes += n; }
   // Counts the damage toward the defence (physical) or resistance growth.
-  void TakeDamage(int32_t n, int32_t physical) override;
+  void TakeDamage(int32_t n, int32_t physical, int32_t strong) override;
   // One use less; the last one removes the entry (clearing the item in
   // hand and the worn pieces when they are it) and answers 1. Unlimited
   // entries (1000 uses and more) and null answer 0.
   int ConsumeItem(CarriedItem* entry) override;
   // 1 when the hero's knowledge reaches the item's requirement.
-  int CanUseItem(const CarriedItem* entry) const override;
+  int CanUseItem(const CarriedItem* entry, const Creature* other) const override;
   // The nineteenth operation: SetStats with the first eight, then
   // ResetProgress(name).
   virtual void Init(int32_t lev, int32_t dex, int32_t str, int32_t def, int32_t s152, int32_t knw,

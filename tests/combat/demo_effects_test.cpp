@@ -75,7 +75,7 @@ TEST_F(DemoEffectsTest, SparksBoltsADragonflyAndAFlareAsTheyShow) {
   Run(80);
   player_->AddAction("monster_spell", layer_, monster_, hero_, 2, 0);
   Run(14);
-  Expect("dragonfly", 0xE69A8452);
+  Expect("dragonfly", 0x2541E4D1);
   Run(120);
   player_->AddAction("level_up", layer_, nullptr, nullptr, 0, -1);
   Run(30);

@@ -41,10 +41,10 @@ class DemoStageTest : public ActionTest {
     Start(files, false);
   }
 
-  // The fighters become sprites of these files at these places, on a
-  // backdrop of 16-pixel squares in two colours.
+  // The fighters become sprites of these files at these places (their
+  // feet on row y), on a backdrop of 16-pixel squares in two colours.
   void Stage(const char* heroSpr, int32_t heroX, const char* monsterSpr, int32_t monsterX, uint16_t light,
-             uint16_t dark) {
+             uint16_t dark, int32_t y = 200) {
     layer_->DeleteSprite(hero_);
     layer_->DeleteSprite(monster_);
     Sprite* backdrop = new Sprite();
@@ -53,8 +53,8 @@ class DemoStageTest : public ActionTest {
       for (int32_t x = 0; x < 320; ++x) backdrop->GetBitmap()->Row(y)[x] = ((x / 16 + y / 16) & 1) ? light : dark;
     }
     layer_->AddSprite(backdrop, 0, 0, 0, 0, 0, 0);
-    hero_ = layer_->AddSpriteFromFile(heroSpr, heroX, 200, 200, 0, 0, 0);
-    monster_ = layer_->AddSpriteFromFile(monsterSpr, monsterX, 200, 300, 0, 0, 0);
+    hero_ = layer_->AddSpriteFromFile(heroSpr, heroX, y, 200, 0, 0, 0);
+    monster_ = layer_->AddSpriteFromFile(monsterSpr, monsterX, y, 300, 0, 0, 0);
     pixels_.assign(320 * 320, 0);
   }
 

@@ -351,6 +351,7 @@ TEST_F(EffectCueTest, AFinishingObjectThatNeverEndsIsFreedAfter600Steps) {
 
 TEST_F(EffectCueTest, KindsNotBuiltYetStartNothing) {
   StartCue("Type = DIZZY\n", "ON_SPRITE2, 0, 3", false);
+  gEffectFactories.dizzy = nullptr;  // a kind without its factory
   Run(1);
   EXPECT_EQ(Cue().state, kCueDone);
   Run(1);

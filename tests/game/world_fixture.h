@@ -108,6 +108,18 @@ class WorldTest : public FilesTest {
     world_->RegisterRecord(item, uid);
     return item;
   }
+  // An item in a group of its own with the fields creatures read.
+  Item* AddKind(uint32_t uid, int32_t kind, uint16_t uses = 10, uint16_t power = 0, uint16_t subtype = 0,
+                int32_t price = 100, uint16_t knowledge = 0) {
+    Item* item = AddItem(uid);
+    item->kind = kind;
+    item->uses = uses;
+    item->power = power;
+    item->subtype = subtype;
+    item->price = price;
+    item->knowledge = knowledge;
+    return item;
+  }
   Quest* AddQuest(uint32_t uid, const char* name) {
     Quest* quest = new Quest;
     quest->name = DupString(name);

@@ -126,7 +126,7 @@ TEST_F(CreatureOnLevelTest, StatisticsHealthAndDistance) {
   EXPECT_EQ(a->GetRes(), 13);
   EXPECT_EQ(a->GetAttackKind(), 2);
   a->AddHealth(50);
-  a->TakeDamage(5, 1);
+  a->TakeDamage(5, 1, 0);
   EXPECT_EQ(a->nHth, 90);
   Npc* b = Person(400, 400);
   b->CopyStats(a);

@@ -136,18 +136,6 @@ class FieldTest : public WorldTest {
     return Activated(record != nullptr ? record : MonsterRecordWith(uid, moveKind), x, y, moveKind);
   }
 
-  // An item of its own group with the fields creatures read.
-  Item* AddKind(uint32_t uid, int32_t kind, uint16_t uses = 10, uint16_t power = 0, uint16_t subtype = 0,
-                int32_t price = 100, uint16_t knowledge = 0) {
-    Item* item = AddItem(uid);
-    item->kind = kind;
-    item->uses = uses;
-    item->power = power;
-    item->subtype = subtype;
-    item->price = price;
-    item->knowledge = knowledge;
-    return item;
-  }
   // A new entry at the end of the hero's items.
   CarriedItem* Carry(Item* item, int32_t uses) {
     CarriedItem* entry = new CarriedItem(item, uses);

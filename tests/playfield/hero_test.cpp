@@ -103,8 +103,8 @@ TEST_F(HeroTest, GettersAddBoostsAndTheItemInHand) {
 TEST_F(HeroTest, HealthAndDamage) {
   hero_->Init(1, 10, 10, 4, 0, 10, 6, 1, "Ada");
   const int32_t full = hero_->nHthMax;
-  hero_->TakeDamage(7, 1);
-  hero_->TakeDamage(3, 0);
+  hero_->TakeDamage(7, 1, 0);
+  hero_->TakeDamage(3, 0, 4);
   EXPECT_EQ(hero_->nHth, full - 10);
   EXPECT_EQ(hero_->nLevDamPhy, 7);
   EXPECT_EQ(hero_->nLevDamMag, 3);
@@ -138,9 +138,9 @@ TEST_F(HeroTest, AttackModes) {
     hero_->LastItem = Carry(AddKind(uid++, c.kind, 10, 1, c.subtype, 100, c.knowledge), 5);
     hero_->plusStr = c.plusStr;
     EXPECT_EQ(hero_->GetAttackMode(), c.mode) << uid;
-    EXPECT_EQ(hero_->CanUseItem(hero_->LastItem), c.knowledge <= 10 ? 1 : 0);
+    EXPECT_EQ(hero_->CanUseItem(hero_->LastItem, nullptr), c.knowledge <= 10 ? 1 : 0);
   }
-  EXPECT_EQ(hero_->CanUseItem(nullptr), 0);
+  EXPECT_EQ(hero_->CanUseItem(nullptr, nullptr), 0);
 }
 
 TEST_F(HeroTest, ConsumingAnItem) {

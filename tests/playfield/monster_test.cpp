@@ -53,7 +53,7 @@ TEST_F(MonsterTest, AMonsterHasItsRecordsStatisticsAndItems) {
   EXPECT_EQ(wolf.items.At(0)->uses, 12);
   EXPECT_EQ(wolf.items.Count(), 2);
 
-  wolf.TakeDamage(20, 1);
+  wolf.TakeDamage(20, 1, 0);
   wolf.AddHealth(5);
   EXPECT_EQ(wolf.nHth, 15);
   wolf.AddHealth(50);

@@ -14,6 +14,7 @@
 #include "tools/data_builder/picture_recipe.h"
 #include "tools/data_builder/sound_recipe.h"
 #include "tools/data_builder/source_context.h"
+#include "tools/data_builder/story_compiler.h"
 #include "tools/data_builder/text_picture.h"
 #include "tools/data_builder/tune_recipe.h"
 #include "tools/data_builder/walk_strip.h"
@@ -83,7 +84,7 @@ void LintTextData(const std::string& text, const std::string& where) {
   }
 }
 
-std::vector<Member> CollectMembers(const fs::path& dataDir) {
+std::vector<Member> CollectMembers(const fs::path& dataDir, const story::StoryLayout& layout) {
   if (!fs::is_directory(dataDir)) throw BuildError(dataDir.string() + ": not a folder");
   SourceContext ctx(dataDir);
   std::vector<fs::path> files;
@@ -99,7 +100,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
   for (const fs::path& rel : files) {
     const std::string source = rel.generic_string();
     const std::string ext = Extension(source);
-    if (ext == ".glyphs") continue;
+    if (ext == ".glyphs" || IsStorySource(source) || source == kStartFile) continue;
     Member m;
     m.source = source;
     const std::string text = ReadWholeFile(dataDir / rel);
@@ -124,6 +125,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir) {
     CheckMemberName(m.name);
     members.push_back(std::move(m));
   }
+  for (Member& m : StoryMembers(dataDir, ViewOf(members), layout)) members.push_back(std::move(m));
 
   std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.name < b.name; });
   std::map<std::string, std::string> folded;

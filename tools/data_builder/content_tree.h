@@ -2,7 +2,8 @@
 // out as the archive: every file is copied under its own path, except the
 // sources that become pictures (.pix, .pic, .sheet -> the same path with .bmp)
 // or sound effects (.sfx -> .wav), glyph art (.glyphs, read by sheets and
-// pictures only), README.md files and hidden files. The list is sorted by name, so the archive never depends on
+// pictures only), README.md files and hidden files; the story sources
+// (Story/*.story, maps/) are compiled by the story compiler. The list is sorted by name, so the archive never depends on
 // the order the file system lists a folder in.
 #pragma once
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "tools/data_builder/picture.h"
+#include "tools/story/story_writer.h"
 
 namespace databuild {
 
@@ -23,7 +25,9 @@ struct Member {
   Picture made;  // the picture before encoding, when `picture`
 };
 
-std::vector<Member> CollectMembers(const std::filesystem::path& dataDir);
+// The story sources are compiled into the story folder in `layout`.
+std::vector<Member> CollectMembers(const std::filesystem::path& dataDir,
+                                   const story::StoryLayout& layout = story::StoryLayout::Split());
 
 // Authoring checks of text data files (.spr, .fnt, .ini): key lines start in
 // the first column (the game keeps leading blanks in key names) and stay below

@@ -1,6 +1,7 @@
 // varnolt_data_builder: builds data.zip from the data folder.
-//   varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list]
+//   varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list] [--unsplit]
 //   varnolt_data_builder --data DIR --picture SOURCE.pic --out FILE.png [--zoom N]
+// --unsplit keeps every story record in the package (the form reader tests load).
 // --preview writes a PNG of every generated picture (enlarged N times) to look at.
 // --picture draws one picture source outside the folder as a PNG (the
 // program's icon), with the folder's glyph art.
@@ -26,7 +27,7 @@ const char kComment[] = "Varnolt demo data, built from the data folder by varnol
 
 int Usage() {
   std::fprintf(stderr,
-               "usage: varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list]\n"
+               "usage: varnolt_data_builder --data DIR --out FILE [--preview DIR [--zoom N]] [--list] [--unsplit]\n"
                "       varnolt_data_builder --data DIR --picture SOURCE.pic --out FILE.png [--zoom N]\n");
   return 2;
 }
@@ -53,7 +54,7 @@ void WritePreviews(const std::vector<databuild::Member>& members, const std::fil
 
 int main(int argc, char** argv) {
   std::string data, out, preview, picture;
-  bool list = false;
+  bool list = false, unsplit = false;
   int zoom = 1;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
@@ -63,6 +64,7 @@ int main(int argc, char** argv) {
     else if (a == "--picture" && i + 1 < argc) picture = argv[++i];
     else if (a == "--zoom" && i + 1 < argc) zoom = std::max(1, std::min(8, std::atoi(argv[++i])));
     else if (a == "--list") list = true;
+    else if (a == "--unsplit") unsplit = true;
     else return Usage();
   }
   if (data.empty() || out.empty()) return Usage();
@@ -71,7 +73,8 @@ int main(int argc, char** argv) {
       WritePicturePng(data, picture, out, zoom);
       return 0;
     }
-    const std::vector<databuild::Member> members = databuild::CollectMembers(data);
+    const std::vector<databuild::Member> members = databuild::CollectMembers(
+        data, unsplit ? story::StoryLayout::Package() : story::StoryLayout::Split());
     const std::vector<uint8_t> zip = databuild::PackArchive(members, kComment);
     databuild::CheckArchiveSize(zip.size());
     if (!preview.empty()) WritePreviews(members, preview, zoom);

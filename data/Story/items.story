@@ -1,0 +1,99 @@
+; Every item category: 1 weapons, 2 wands, 3 magic items, 4 armour,
+; 5 shields, 6 quest items. An item's icon is tiles/item_<icon>.bmp.
+[group "Blades"]
+uid = 0x1501
+category = 1
+
+[item "Short sword"]
+uid = 0x1601
+icon = 0
+tier = 1
+power = 5
+about = "A plain short sword."
+
+[item "Dagger"]
+uid = 0x1602
+icon = 1
+tier = 1
+power = 3
+subtype = 1
+about = "Quick, light and sharp."
+
+[group "Wands"]
+uid = 0x1502
+category = 2
+
+[item "Oak wand"]
+uid = 0x1603
+icon = 2
+tier = 2
+power = 6
+uses = 20
+about = "A wand cut from the village oak."
+
+[group "Potions and scrolls"]
+uid = 0x1503
+category = 3
+
+[item "Red potion"]
+uid = 0x1604
+icon = 3
+tier = 1
+subtype = 1
+uses = 1
+verb = "drink"
+about = "Heals a little."
+
+[item "Blue potion"]
+uid = 0x1605
+icon = 4
+tier = 2
+uses = 1000
+verb = "drink"
+about = "A potion without a subtype that never runs out."
+
+[item "Scroll of light"]
+uid = 0x1606
+icon = 5
+tier = 3
+subtype = 2
+uses = 1000
+verb = "read"
+about = "It never fades."
+
+[group "Armour"]
+uid = 0x1504
+category = 4
+
+[item "Leather armour"]
+uid = 0x1607
+icon = 6
+tier = 2
+power = 2
+about = "Soft leather, well oiled."
+
+[group "Shields"]
+uid = 0x1505
+category = 5
+
+[item "Wooden shield"]
+uid = 0x1608
+icon = 7
+tier = 1
+power = 1
+about = "Round and sturdy."
+
+[group "Quest things"]
+uid = 0x1506
+category = 6
+
+[item "Old key"]
+uid = 0x1609
+icon = 8
+price = 40
+about = "Mira's old key."
+
+[item "Amulet"]
+uid = 0x160A
+icon = 9
+about = "A hermit's amulet."

@@ -1,0 +1,30 @@
+; The regions, in the game's order: the first region's first map's first
+; level is where a new game begins (story.txt starts there too).
+[region "Greenvale"]
+uid = 0x0100
+maps = map:Village, map:Overworld
+
+[region "Deepcave"]
+uid = 0x0101
+maps = map:Cave
+
+; Where the cave's portal leads: set when the hero walks in, and valid
+; from the start.
+[flag "cave_return"]
+uid = 0x1301
+value = level:Hills
+hi = @hills_back
+
+[flag "key_asked"]
+uid = 0x1302
+
+[flag "key_returned"]
+uid = 0x1303
+
+[flag "amulet_given"]
+uid = 0x1304
+
+[quest "The old key"]
+uid = 0x1401
+title = "Mira's old key"
+about = "Mira lost her old key somewhere in the hills east of the village."
