@@ -14,6 +14,7 @@
 #include "gfx/layer.h"
 #include "gfx/screen_tint.h"
 #include "gfx/view.h"
+#include "playfield/creature_spawn.h"
 #include "playfield/hero.h"
 #include "game/item.h"
 #include "playfield/map_region.h"
@@ -40,6 +41,7 @@ MapLevel* FirstLevel(World* world) {
 Game::Game(VTPALMSURFACE* surface) : Application(surface, "Game") {
   gGame = this;
   RegisterStates();
+  SetCreatureRemovedHook(ForgetRemovedPerson);
 }
 
 Game::~Game() {
@@ -48,7 +50,10 @@ Game::~Game() {
   if (world_ != nullptr && world_->GetActionQueue() == &queue_) world_->SetActionQueue(nullptr);
   delete actionPlayer_;
   MemFree(regionName_);
-  if (gGame == this) gGame = nullptr;
+  if (gGame == this) {
+    gGame = nullptr;
+    SetCreatureRemovedHook(nullptr);
+  }
 }
 
 void Game::RegisterStates() {
@@ -56,7 +61,12 @@ void Game::RegisterStates() {
     walking_ = make();
     AddState(kGameStateNames[0], walking_);
   }
+  if (TalkingStateFactory make = GetTalkingStateFactory()) {
+    talking_ = make();
+    AddState(kGameStateNames[kTalkingStateIndex], talking_);
+  }
   for (int i = 1; i < kGameStateCount; ++i) {
+    if (i == kTalkingStateIndex && talking_ != nullptr) continue;
     if (StateFactory make = GetStateFactory(i)) AddState(kGameStateNames[i], make());
   }
 }

@@ -14,10 +14,14 @@
 #include <cstdint>
 
 #include "engine/application.h"
+#include "game/action_arguments.h"
 #include "game/action_queue.h"
+#include "game/game_music.h"
 #include "game/map_block_cache.h"
 
+class Action;
 class Background;
+class Creature;
 class Document;
 class GameActionPlayer;
 class Hero;
@@ -25,6 +29,7 @@ class Layer;
 class MapLevel;
 class ScreenTint;
 class Sprite;
+class TalkingStateBase;
 class UiForm;
 class View;
 class WalkingStateBase;
@@ -103,6 +108,31 @@ class Game : public Application {
   void SetCameraOverride(int32_t x, int32_t y);
   void ClearCameraOverride();
 
+  // ---- the action queue (game/action_queue.h) ----
+  ActionQueueNode* QueueAction(Action* action) { return queue_.QueueAction(action); }
+  Action* PopAction() { return queue_.PopAction(); }
+  Action* PeekAction() const { return queue_.PeekAction(); }
+
+  // Executes one script action (game/action_dispatch.h), then refreshes the
+  // walking HUD; 0.
+  int ExecuteAction(const Action* action);
+  // Kept for the shop, which copies it when it enters.
+  ShopParams& ShopArgument() { return shop_; }
+  // The script's camera moves ease over kEaseFrames frames.
+  void StartCameraEase() { ease_ = kEaseFrames; }
+  // Deletes the cached object (or ground) block and builds the window around
+  // it again, forced; both layers are invalidated.
+  void RebuildMapBlock(int32_t column, int32_t row, bool objects);
+  // The walking state lets go of a person taken off the map.
+  static void ForgetRemovedPerson(const Creature* person);
+
+  // ---- music (game/game_music.h) ----
+  void PlayMusic(const char* name, int32_t order) { music_.Play(name, order); }
+  void StopMusic() { music_.Stop(); }
+  // The hero's level's music, else its map's, else none; nothing while locked.
+  void PlayRegionMusic();
+  GameMusic& Music() { return music_; }
+
   // ---- parts ----
   World* GetWorld() const { return world_; }
   Hero* GetHero() const;
@@ -115,6 +145,7 @@ class Game : public Application {
   const MapBlockCache& Blocks() const { return blocks_; }
   GameActionPlayer* ActionPlayer() const { return actionPlayer_; }
   WalkingStateBase* WalkingState() const { return walking_; }
+  TalkingStateBase* TalkingState() const { return talking_; }
   const MapLevel* LoadedLevel() const { return levelLoaded_ ? loadedLevel_ : nullptr; }
   const char* LastRegionName() const { return regionName_; }
 
@@ -198,6 +229,9 @@ class Game : public Application {
   bool skipping_ = false;
   GameActionPlayer* actionPlayer_ = nullptr;
   WalkingStateBase* walking_ = nullptr;
+  TalkingStateBase* talking_ = nullptr;
+  ShopParams shop_;
+  GameMusic music_;
   MapLevel* loadedLevel_ = nullptr;
   char* regionName_ = nullptr;
   bool cutscene_ = false;

@@ -4,6 +4,7 @@ namespace {
 
 StateFactory gFactories[kGameStateCount] = {};
 WalkingStateFactory gWalkingFactory = nullptr;
+TalkingStateFactory gTalkingFactory = nullptr;
 
 }  // namespace
 
@@ -23,3 +24,7 @@ StateFactory GetStateFactory(int index) {
 void SetWalkingStateFactory(WalkingStateFactory make) { gWalkingFactory = make; }
 
 WalkingStateFactory GetWalkingStateFactory() { return gWalkingFactory; }
+
+void SetTalkingStateFactory(TalkingStateFactory make) { gTalkingFactory = make; }
+
+TalkingStateFactory GetTalkingStateFactory() { return gTalkingFactory; }

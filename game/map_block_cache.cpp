@@ -52,6 +52,11 @@ void MapBlockCache::FreeObjects(Layer* objects, int32_t c, int32_t r) {
   }
 }
 
+void MapBlockCache::FreeBlock(const BlockSite& site, int32_t column, int32_t row, bool objects) {
+  if (!MapBlocks::Inside(column, row)) return;
+  if (objects) FreeObjects(site.objects, column, row); else FreeGround(site.ground, column, row);
+}
+
 int MapBlockCache::Update(const BlockPlan& plan, const BlockSite& site, bool quick, bool force,
                           bool skipping) {
   if (plan.window == last_ && !force) return 0;

@@ -51,6 +51,10 @@ class MapBlockCache : public HeapObject {
   int Update(const BlockPlan& plan, const BlockSite& site, bool quick, bool force, bool skipping);
   // Every animated group shows that frame.
   void Animate(int32_t frame);
+  // Deletes block (column, row): its object block when objects is true, else
+  // its ground block; the next Update builds it again. Outside the tables
+  // nothing happens.
+  void FreeBlock(const BlockSite& site, int32_t column, int32_t row, bool objects);
 
   Sprite* Ground(int32_t column, int32_t row) const {
     return MapBlocks::Inside(column, row) ? ground_[row][column] : nullptr;

@@ -15,4 +15,12 @@ void ScreenState::Enter(intptr_t) { bound.Bind(); }
 
 void WalkingStateBase::Enter(intptr_t) { bound.Bind(); }
 
-const Creature* WalkingStateBase::FollowedPerson() const { return nullptr; }
+const Creature* WalkingStateBase::FollowedPerson() const { return followed; }
+
+void WalkingStateBase::ForgetPerson(const Creature* person) {
+  if (person != nullptr && followed == person) followed = nullptr;
+}
+
+void TalkingStateBase::Enter(intptr_t) { bound.Bind(); }
+
+void TalkingStateBase::SetPortraitPart(uint32_t, uint32_t) {}

@@ -30,14 +30,38 @@ class ScreenState : public GameState {
   StateBinding bound;
 };
 
-// The walking state as the game sees it: the person the camera follows.
+class Creature;
+
+// The walking state as the game sees it: the person the camera follows, and
+// what the script asks of a walk right after it switched here (517, 1028,
+// 1029, 1030): a point the hero walks to, a person to follow, and whether
+// the walk began in the talk, to which it returns when it ends. The fields
+// outlive Enter; the walking state clears them when the walk is done.
 class WalkingStateBase : public GameState {
  public:
   WalkingStateBase() = default;
   void Enter(intptr_t arg) override;  // binds
 
-  // The person the camera follows, or null.
-  virtual const class Creature* FollowedPerson() const;
+  // The person the camera follows, or null: by default the one the script named.
+  virtual const Creature* FollowedPerson() const;
+  // Told of every person taken off the map, before it is deleted.
+  void ForgetPerson(const Creature* person);
+
+  StateBinding bound;
+  bool hasWalkTarget = false;
+  int32_t walkTargetX = 0, walkTargetY = 0;  // level pixels, top-left
+  Creature* followed = nullptr;
+  bool returnToTalk = false;
+};
+
+// The talking state as the script sees it: the portrait of the person.
+class TalkingStateBase : public GameState {
+ public:
+  TalkingStateBase() = default;
+  void Enter(intptr_t arg) override;  // binds
+
+  // Portrait part `part` becomes `value` and the portrait is rebuilt.
+  virtual void SetPortraitPart(uint32_t part, uint32_t value);
 
   StateBinding bound;
 };

@@ -7,6 +7,8 @@
 
 namespace {
 
+CreatureRemovedHook gRemovedHook = nullptr;
+
 PtrArray<Npc>& LiveList(World* world, Npc*) { return world->LiveNpcs(); }
 PtrArray<Monster>& LiveList(World* world, Monster*) { return world->LiveMonsters(); }
 PtrArray<Npc>& LevelList(MapLevel* level, Npc*) { return level->people; }
@@ -31,6 +33,7 @@ void Remove(World* world, T* creature) {
   if (creature == nullptr) return;
   if (creature->level != nullptr) LevelList(creature->level, creature).Remove(creature);
   if (world != nullptr) LiveList(world, creature).Remove(creature);
+  if (gRemovedHook != nullptr) gRemovedHook(creature);
   creature->DetachSprite();
   delete creature;
 }
@@ -48,3 +51,5 @@ Monster* SpawnCreature(World* world, MonsterRecord* record, MapLevel* level, con
 
 void RemoveCreature(World* world, Npc* npc) { Remove(world, npc); }
 void RemoveCreature(World* world, Monster* monster) { Remove(world, monster); }
+
+void SetCreatureRemovedHook(CreatureRemovedHook hook) { gRemovedHook = hook; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+class Creature;
 class Layer;
 class MapLevel;
 class Monster;
@@ -29,6 +30,13 @@ Monster* SpawnCreature(World* world, MonsterRecord* record, MapLevel* level, con
                        Layer* attachTo);
 
 // Takes the creature out of its level's list and the World's live list,
-// detaches its sprite and deletes it. Null does nothing.
+// tells the removal hook, detaches its sprite and deletes it. Null does
+// nothing.
 void RemoveCreature(World* world, Npc* npc);
 void RemoveCreature(World* world, Monster* monster);
+
+// Told of each creature RemoveCreature is about to delete, so that whoever
+// follows or shows it (the walking state, the camera) lets go first. One
+// hook, set by the Game while it exists; null for none.
+using CreatureRemovedHook = void (*)(const Creature* creature);
+void SetCreatureRemovedHook(CreatureRemovedHook hook);
