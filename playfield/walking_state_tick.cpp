@@ -283,6 +283,7 @@ Monster* WalkingState::PickEncounter() {
 // scripted walk with nothing left to wait for hands control back.
 void WalkingState::EndTick() {
   if (!StillWalking()) return;
+  TakeScriptTarget();  // a walk the actions of this tick asked for
   Game* game = bound.game;
   if (followed != nullptr && followed->waypoints.Count() == 0) {
     game->SetCameraOverride(followed->PosX, followed->PosY);

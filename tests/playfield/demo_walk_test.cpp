@@ -10,6 +10,7 @@
 #include "engine/file_system.h"
 #include "engine/input_map.h"
 #include "game/game.h"
+#include "game/action_arguments.h"
 #include "game/game_states.h"
 #include "game/npc_record.h"
 #include "game/trigger.h"
@@ -188,6 +189,28 @@ TEST_F(DemoWalk, ATapInFrontOfMiraTalksToHer) {
   walking_->OnPen(kPenDown, hero->PosX + 48 - objects->originX, hero->PosY + 10 - objects->originY);
   EXPECT_STREQ(Current(), "Talking");
   EXPECT_EQ(LastEnter("Talking"), "Talking.Enter" + Args({(long long)intptr_t(mira->record)}));
+}
+
+TEST_F(DemoWalk, TheHillsChestGivesTheOldKeyThroughTheItemNotice) {
+  PutHero(18, 6, 20);
+  WalkUntilFade(kRight);
+  Settle();
+  ASSERT_EQ(world_->CurrentLevelUid(), kHills);
+  PutHero(17, 9, 10);  // hills_by_chest, facing the chest
+  walking_->UpdateActionButton();
+  ASSERT_EQ(walking_->actionLit, 1);
+  walking_->OnKey(1, kKeyHotkey1, 0);
+  for (int i = 0; i < 300 && walking_->pendingAction != 0; ++i) Step();
+  Settle();
+  EXPECT_STREQ(Current(), "Item");
+  const std::string enter = LastEnter("Item");
+  ASSERT_FALSE(enter.empty());
+  ItemNotice* notice = reinterpret_cast<ItemNotice*>(std::stoll(enter.substr(enter.rfind(' ') + 1)));
+  EXPECT_STREQ(notice->returnState, "Walking");
+  EXPECT_EQ(notice->itemUid, world_->FindItemByName("Old key"));
+  EXPECT_EQ(notice->amount, 1);
+  EXPECT_EQ(world_->GetHero()->HasItem(notice->itemUid), 1);
+  delete notice;  // as the notice screen does
 }
 
 TEST_F(DemoWalk, TheHillsSlimeStartsAFightWithItself) {

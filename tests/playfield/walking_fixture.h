@@ -57,7 +57,7 @@ class WalkingTest : public GameTest {
   MapLevel* Walk(int32_t x = 320, int32_t y = 320, int32_t facing = 30) {
     LevelCell fill{};
     fill.tile = 1;
-    MapLevel* level = Region(0x40, "Meadows", {{kLevel, kSide, kSide}, {kOtherLevel, kSide, kSide}}, fill);
+    Region(0x40, "Meadows", {{kLevel, kSide, kSide}, {kOtherLevel, kSide, kSide}}, fill);
     MakeGame();
     for (const char* name : {"Menu", "Talking", "Combat", "Inventory", "Zoom", "Level", "GameIO"}) {
       if (withCombat_ || strcmp(name, "Combat") != 0) AddState(name);

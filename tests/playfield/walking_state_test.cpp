@@ -76,7 +76,9 @@ TEST(WalkingRules, FrontBandSteerAndButtonPlace) {
   for (const auto& c : steers) {
     const Steer s = SteerFor(c.x, c.y, 320, 320);
     EXPECT_EQ(s.kind, c.kind) << c.x << "," << c.y;
-    if (c.kind != kSteerDiagonal) EXPECT_EQ(s.sign, c.sign) << c.x << "," << c.y;
+    if (c.kind != kSteerDiagonal) {
+      EXPECT_EQ(s.sign, c.sign) << c.x << "," << c.y;
+    }
   }
   EXPECT_EQ(ActionButtonPlace(480, 320).x, 40);
   EXPECT_EQ(ActionButtonPlace(320, 480).y, 452);
@@ -381,6 +383,43 @@ TEST_F(WalkingStateTest, AWornOutPieceAsksAndYesOpensTheInventory) {
   walking_->OnKey(1, kKeyHotkey1, 0);
   EXPECT_STREQ(Current(), "Inventory");
   EXPECT_EQ(Logged("Inventory.Enter").back(), "Inventory.Enter 1");
+}
+
+}  // namespace
+
+namespace {
+
+// ---- scripted walks ----
+
+TEST_F(WalkingStateTest, AScriptWalkTakesControlUntilTheHeroArrives) {
+  Walk(320, 320, 20);
+  Action* walk = MakeAction(517);
+  walk->b = 13 | 10 << 16;
+  game_->QueueAction(walk);
+  Step();
+  EXPECT_EQ(walking_->scripted, 1);
+  game_->SetHeldKeys(kLeft);  // the player has no control
+  for (int i = 0; i < 300 && walking_->scripted != 0; ++i) Step();
+  EXPECT_EQ(walking_->scripted, 0);
+  EXPECT_NEAR(HeroOf()->PosX, 13 * 32, 1) << "within a pixel";
+  EXPECT_NEAR(HeroOf()->PosY, 10 * 32, 1);
+  EXPECT_STREQ(Current(), "Walking");
+  delete walk;
+}
+
+TEST_F(WalkingStateTest, AScriptWalkFromTheTalkReturnsToIt) {
+  Walk(320, 320, 20);
+  game_->SwitchState("Talking", 0);
+  Action* walk = MakeAction(517);
+  walk->b = 12 | 10 << 16;
+  game_->ExecuteAction(walk);
+  EXPECT_STREQ(Current(), "Walking");
+  EXPECT_TRUE(walking_->returnToTalk);
+  for (int i = 0; i < 300 && strcmp(Current(), "Walking") == 0; ++i) Step();
+  EXPECT_STREQ(Current(), "Talking");
+  EXPECT_EQ(Logged("Talking.Enter").back(), "Talking.Enter 0");
+  EXPECT_NEAR(HeroOf()->PosX, 12 * 32, 1);
+  delete walk;
 }
 
 }  // namespace
