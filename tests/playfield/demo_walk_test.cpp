@@ -250,6 +250,64 @@ TEST_F(DemoWalk, ARandomEncounterOnTheHillsFightsANewMonster) {
   delete monster;  // as the fight does
 }
 
+class DemoCave : public DemoWalk {
+ protected:
+  // From the village over the Hills into the cave's mouth: the trigger
+  // stores the way back and travels to the cave's upper level.
+  void IntoTheCave() {
+    PutHero(18, 6, 20);
+    WalkUntilFade(kRight);
+    Settle();
+    ASSERT_EQ(world_->CurrentLevelUid(), kHills);
+    PutHero(16, 4, 10);
+    WalkUntilFade(kUp, 100);
+    Settle();
+  }
+  // Right from upper_entry onto upper_scene: the hermit's cut-scene; the
+  // ticks until it ended (at most n).
+  int PlayScene(bool skip, int n = 3000) {
+    game_->SetHeldKeys(kRight);
+    for (int i = 0; i < 100 && !game_->CutsceneMode(); ++i) Step();
+    game_->SetHeldKeys(0);
+    EXPECT_TRUE(game_->CutsceneMode());
+    if (skip) game_->OnPen(kPenUp, 121, 301);
+    int ticks = 0;
+    while (ticks < n && (game_->CutsceneMode() || !game_->Queue().Empty())) Step(), ++ticks;
+    Settle();
+    return ticks;
+  }
+  Npc* Hermit() { return PersonNamed("Hermit"); }
+};
+
+TEST_F(DemoCave, TheCaveMouthLeadsToTheUpperLevel) {
+  IntoTheCave();
+  EXPECT_EQ(world_->CurrentLevelUid(), 0x1203u);
+  EXPECT_EQ(HeroCellX(), 2) << "upper_entry";
+  EXPECT_EQ(HeroCellY(), 9);
+}
+
+TEST_F(DemoCave, TheHermitsScenePlayedEndsWithHimAtHisSpot) {
+  IntoTheCave();
+  PlayScene(false);
+  ASSERT_NE(Hermit(), nullptr);
+  const int32_t x = Hermit()->PosX, y = Hermit()->PosY;
+  EXPECT_EQ(x / 32, 9) << "hermit_end";
+  EXPECT_EQ(y / 32, 2);
+  EXPECT_FALSE(game_->CutsceneMode());
+  EXPECT_STREQ(Current(), "Walking");
+}
+
+TEST_F(DemoCave, TheHermitsSceneSkippedByATap) {
+  IntoTheCave();
+  PlayScene(true);
+  ASSERT_NE(Hermit(), nullptr);
+  EXPECT_EQ(Hermit()->PosX / 32, 9) << "hermit_end";
+  EXPECT_EQ(Hermit()->PosY / 32, 2);
+  EXPECT_FALSE(game_->CutsceneMode());
+  EXPECT_FALSE(game_->Skipping());
+  EXPECT_STREQ(Current(), "Walking");
+}
+
 TEST_F(DemoWalk, LauncherKeysOpenMenuInventoryAndZoom) {
   const struct { int32_t key; const char* state; } cases[] = {{kKeyBack, "Menu"}, {kKeyHotkey2, "Inventory"}, {kKeyHotkey3, "Zoom"}};
   for (const auto& c : cases) {
