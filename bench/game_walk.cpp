@@ -11,24 +11,17 @@
 
 #include <vector>
 
+#include "bench/demo_module.h"
 #include "engine/document.h"
-#include "engine/file_system.h"
-#include "engine/heap.h"
-#include "engine/host_hooks.h"
-#include "engine/vfs.h"
 #include "game/game.h"
 #include "game/game_states.h"
 #include "game/npc_record.h"
 #include "game/string_pool.h"
 #include "game/world.h"
-#include "gfx/bitmap_cache.h"
 #include "gfx/render_frame.h"
-#include "gfx/resource_caches.h"
 #include "gfx/screen_tint.h"
-#include "gfx/sprite_def_cache.h"
 #include "gfx/view.h"
 #include "gfx/vt_palm_surface.h"
-#include "host/launcher.h"
 #include "playfield/creature_spawn.h"
 #include "playfield/hero.h"
 #include "playfield/map_level.h"
@@ -49,15 +42,7 @@ class BenchDocument : public Document {
 };
 
 struct Bench {
-  Bench() : launcher(Options(), clock) {
-    launcher.Send(kCmdQuery);
-    launcher.pool().LoadOnce();
-    HeapInit();
-    VfsMount();
-    gFileSystem = new FileSystem;
-    CreateResourceCaches(gFileSystem);
-    gBitmapCache->SetKeepUnreferenced(true);
-    gSpriteDefCache->SetKeepUnreferenced(true);
+  Bench() {
     StringPool::Create();
     world = new World;
     world->LoadStory("Story");
@@ -79,13 +64,6 @@ struct Bench {
     Populate(people);
     game->BlackFader()->SetLevel(0);
     for (int i = 0; i < 300; ++i) Logic();  // the Hills' slime is placed
-  }
-  host::LauncherOptions Options() {
-    host::LauncherOptions o;
-    o.arenaBytes = 64u << 20;
-    o.heapRegions = {24u << 20};
-    o.dataPath = VARNOLT_DATA_ZIP;
-    return o;
   }
   // The village's people wander on the Hills, two cells apart.
   void Populate(const std::vector<NpcRecord*>& people) {
@@ -109,8 +87,7 @@ struct Bench {
     game->FrameTick();  // fades and play time
   }
 
-  host::VirtualClock clock;
-  host::Launcher launcher;
+  benchdemo::DemoModule module;
   World* world = nullptr;
   VTPALMSURFACE* surface = nullptr;
   BenchDocument* document = nullptr;
