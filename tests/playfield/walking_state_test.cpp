@@ -48,6 +48,14 @@ class WalkingStateTest : public WalkingTest {
     e->levelMatched = levelMatched;
     level->encounters.Add(e);
   }
+  // One encounter of a level-1 monster; the hero walks until it is met.
+  bool MeetEncounter(MapLevel* level, uint8_t levelMatched) {
+    MonsterTemplate(0x603, "m.spr", 1);
+    Encounter(level, 0x603, levelMatched);
+    walking_->encounterCountdown = 1;
+    StepUntilMoved(kRight);
+    return walking_->encounterMonster != nullptr;
+  }
   // An action trigger at the cell of this level (kind 6, action flag).
   Trigger* ActionTrigger(uint32_t uid, MapLevel* level, int32_t x, int32_t y, uint16_t code = 1) {
     Trigger* t = AddTrigger(uid, true, {MakeCondition(kConditionCellEvent, level->Uid(), uint32_t(x | y << 16), 1)},
@@ -184,11 +192,7 @@ TEST_F(WalkingStateTest, NoCandidatesRestartTheCountdownWithoutAFight) {
 
 TEST_F(WalkingStateTest, ARandomEncounterFightsANewMonsterOwnedUntilCombatTakesIt) {
   MapLevel* level = Walk(320, 320, 20);
-  MonsterTemplate(0x603, "m.spr", 1);
-  Encounter(level, 0x603, 1);
-  walking_->encounterCountdown = 1;
-  StepUntilMoved(kRight);
-  ASSERT_NE(walking_->encounterMonster, nullptr);
+  ASSERT_TRUE(MeetEncounter(level, 1));
   Monster* monster = walking_->encounterMonster;
   EXPECT_EQ(monster->fromEncounter, 1);
   EXPECT_EQ(game_->TransitionModeNow(), kFadeOutToWhite);
@@ -201,24 +205,14 @@ TEST_F(WalkingStateTest, ARandomEncounterFightsANewMonsterOwnedUntilCombatTakesI
 
 TEST_F(WalkingStateTest, AnEncounterMonsterNobodyTakesIsDeleted) {
   withCombat_ = false;
-  MapLevel* level = Walk(320, 320, 20);
-  MonsterTemplate(0x603, "m.spr", 1);
-  Encounter(level, 0x603);
-  walking_->encounterCountdown = 1;
-  StepUntilMoved(kRight);
-  ASSERT_NE(walking_->encounterMonster, nullptr);
+  ASSERT_TRUE(MeetEncounter(Walk(320, 320, 20), 0));
   Fade();  // the fixture's heap check finds a leak
   EXPECT_EQ(walking_->encounterMonster, nullptr);
   EXPECT_STREQ(Current(), "none");
 }
 
 TEST_F(WalkingStateTest, AnEncounterMonsterGoesWhenAnotherFadeReplacesTheFight) {
-  MapLevel* level = Walk(320, 320, 20);
-  MonsterTemplate(0x603, "m.spr", 1);
-  Encounter(level, 0x603);
-  walking_->encounterCountdown = 1;
-  StepUntilMoved(kRight);
-  ASSERT_NE(walking_->encounterMonster, nullptr);
+  ASSERT_TRUE(MeetEncounter(Walk(320, 320, 20), 0));
   game_->StartTransition(kFadeOutToBlack, 1, kOtherLevel, 1 | 1 << 16);
   Fade();
   EXPECT_EQ(walking_->encounterMonster, nullptr);
