@@ -30,6 +30,7 @@
 #include "tests/data/data_archive.h"
 #include "tests/game/game_fixture.h"
 #include "tests/support/files_fixture.h"
+#include "tests/support/stand_in_screens.h"
 #include "ui/walk_box_forms.h"
 
 namespace {
@@ -60,14 +61,12 @@ class DemoWalk : public FilesTest {
     game_ = new Game(surface_);
     document_->AddApp(game_);
     gCurrentApp = game_;
-    for (const char* name : {"Menu", "Talking", "Combat", "Inventory", "Zoom", "Item", "Level", "GameIO"}) {
-      game_->AddState(name, new GameTestState(&log_, name));
-    }
     world_->PlaceHero(kVillage, 8 * 32, 6 * 32, 30);
     game_->Start(0);
-    game_->SwitchState("Walking", 0);
+    RegisterStandIns(game_, &screens_);
     walking_ = static_cast<WalkingState*>(game_->WalkingState());
-    Settle();
+    Settle();  // "Menu" enters "Walking" at its first tick
+    ASSERT_STREQ(Current(), "Walking");
   }
   void TearDown() override {
     game_->Exit();
@@ -121,13 +120,15 @@ class DemoWalk : public FilesTest {
     const GameState* state = game_->CurrentState();
     return state != nullptr ? state->Name() : "none";
   }
-  std::string LastEnter(const std::string& state) {
-    std::string last;
-    for (const std::string& line : log_) {
-      if (line.rfind(state + ".Enter", 0) == 0) last = line;
+  // The last entry of that stand-in; name "" when it was never entered.
+  StandInEntry LastEnter(const std::string& state) {
+    StandInEntry last;
+    for (const StandInEntry& e : screens_) {
+      if (e.name == state) last = e;
     }
     return last;
   }
+  StandInScreen* Fight() { return static_cast<StandInScreen*>(game_->FindState("Combat")); }
   int32_t HeroCellX() { return (world_->GetHero()->PosX + 16) / 32; }
   int32_t HeroCellY() { return (world_->GetHero()->PosY + 26) / 32; }
 
@@ -136,7 +137,7 @@ class DemoWalk : public FilesTest {
   BorrowingDocument* document_ = nullptr;
   Game* game_ = nullptr;
   WalkingState* walking_ = nullptr;
-  CallLog log_;
+  std::vector<StandInEntry> screens_;
 };
 
 TEST_F(DemoWalk, VillageToHillsAndBackByTheEdgeExits) {
@@ -188,7 +189,7 @@ TEST_F(DemoWalk, ATapInFrontOfMiraTalksToHer) {
   // In the cell in front (the pen's test reaches 32 px further) and near her.
   walking_->OnPen(kPenDown, hero->PosX + 48 - objects->originX, hero->PosY + 10 - objects->originY);
   EXPECT_STREQ(Current(), "Talking");
-  EXPECT_EQ(LastEnter("Talking"), "Talking.Enter" + Args({(long long)intptr_t(mira->record)}));
+  EXPECT_EQ(LastEnter("Talking").arg, intptr_t(mira->record));
 }
 
 TEST_F(DemoWalk, TheHillsChestGivesTheOldKeyThroughTheItemNotice) {
@@ -202,15 +203,13 @@ TEST_F(DemoWalk, TheHillsChestGivesTheOldKeyThroughTheItemNotice) {
   walking_->OnKey(1, kKeyHotkey1, 0);
   for (int i = 0; i < 300 && walking_->pendingAction != 0; ++i) Step();
   Settle();
-  EXPECT_STREQ(Current(), "Item");
-  const std::string enter = LastEnter("Item");
-  ASSERT_FALSE(enter.empty());
-  ItemNotice* notice = reinterpret_cast<ItemNotice*>(std::stoll(enter.substr(enter.rfind(' ') + 1)));
-  EXPECT_STREQ(notice->returnState, "Walking");
-  EXPECT_EQ(notice->itemUid, world_->FindItemByName("Old key"));
-  EXPECT_EQ(notice->amount, 1);
-  EXPECT_EQ(world_->GetHero()->HasItem(notice->itemUid), 1);
-  delete notice;  // as the notice screen does
+  const StandInEntry item = LastEnter("Item");
+  ASSERT_EQ(item.name, "Item");
+  EXPECT_EQ(item.noticeState, "Walking");
+  EXPECT_EQ(item.noticeItem, world_->FindItemByName("Old key"));
+  EXPECT_EQ(item.noticeAmount, 1);
+  EXPECT_EQ(world_->GetHero()->HasItem(item.noticeItem), 1);
+  EXPECT_STREQ(Current(), "Walking") << "the notice returns to its state";
 }
 
 TEST_F(DemoWalk, TheHillsSlimeStartsAFightWithItself) {
@@ -230,7 +229,10 @@ TEST_F(DemoWalk, TheHillsSlimeStartsAFightWithItself) {
   while (game_->TransitionModeNow() == kFadeOutToWhite && frames < 100) game_->FrameTick(), ++frames;
   EXPECT_EQ(frames, 17) << "the white fade's frame ticks";
   EXPECT_STREQ(Current(), "Combat");
-  EXPECT_EQ(LastEnter("Combat"), "Combat.Enter" + Args({(long long)intptr_t(slime)}));
+  EXPECT_EQ(LastEnter("Combat").arg, intptr_t(slime));
+  Fight()->EndFight();
+  EXPECT_STREQ(Current(), "Walking");
+  EXPECT_EQ(world_->CurrentLevel()->monsters.At(0), slime) << "a map monster stays";
 }
 
 TEST_F(DemoWalk, ARandomEncounterOnTheHillsFightsANewMonster) {
@@ -246,8 +248,9 @@ TEST_F(DemoWalk, ARandomEncounterOnTheHillsFightsANewMonster) {
   EXPECT_EQ(monster->fromEncounter, 1);
   while (game_->TransitionModeNow() != kTransitionNone) game_->FrameTick();
   EXPECT_STREQ(Current(), "Combat");
-  EXPECT_EQ(LastEnter("Combat"), "Combat.Enter" + Args({(long long)intptr_t(monster)}));
-  delete monster;  // as the fight does
+  EXPECT_EQ(LastEnter("Combat").arg, intptr_t(monster));
+  Fight()->EndFight();  // the fight deletes it
+  EXPECT_STREQ(Current(), "Walking");
 }
 
 class DemoCave : public DemoWalk {
@@ -318,6 +321,18 @@ TEST_F(DemoWalk, LauncherKeysOpenMenuInventoryAndZoom) {
   EXPECT_EQ(world_->Saves().continuePossible, 1);
 }
 
+TEST_F(DemoWalk, BackFromSleepTheDemosMessageBoxShowsAndCloses) {
+  game_->SwitchState("Sleep", 0);
+  Step();  // the stand-in returns with 2
+  EXPECT_STREQ(Current(), "Walking");
+  Step();
+  ASSERT_NE(walking_->messageForm, nullptr);
+  EXPECT_EQ(walking_->messageLayer->x, 160 - 100);
+  EXPECT_EQ(walking_->messageLayer->y, 160 - 80);
+  Step(301);
+  EXPECT_EQ(walking_->messageForm, nullptr);
+}
+
 TEST_F(DemoWalk, TheWornOutQuestionIsTheDemosFormAndNoClosesIt) {
   world_->GetHero()->armorWornOut = 1;
   game_->SwitchState("Walking", 0);
@@ -332,7 +347,7 @@ TEST_F(DemoWalk, TheWornOutQuestionIsTheDemosFormAndNoClosesIt) {
   walking_->OnKey(1, kKeyHotkey1, 0);
   walking_->OnKey(1, kKeyHotkey1, 0);  // "Yes"
   EXPECT_STREQ(Current(), "Inventory");
-  EXPECT_EQ(LastEnter("Inventory"), "Inventory.Enter 1");
+  EXPECT_EQ(LastEnter("Inventory").arg, 1);
 }
 
 }  // namespace
