@@ -91,10 +91,13 @@ void WalkingState::PlaceButton() {
   actionButton->SetAlpha(0);
 }
 
+// A monster met at random stays while its fight's fade runs: the fade's
+// end hands it to "Combat" (or, reported elsewhere, leaves it to the next
+// encounter or the destructor).
 void WalkingState::Leave(const char* nextName) {
   CloseBox();
   DeleteClickMarker();
-  DropEncounterMonster();
+  if (!Bound() || bound.game->TransitionModeNow() != kFadeOutToWhite) DropEncounterMonster();
   if (!Bound()) return;
   View* view = bound.game->GetView();
   if (messageLayer != nullptr) view->DeleteDrawable(messageLayer);

@@ -68,7 +68,7 @@ void WalkingState::Tick() {
   if (RunQueuedActions() || !StillWalking()) return EndTick();
   if (WalkFigures()) return;
   bool moved = false;
-  if (MoveHero(&moved)) return;
+  if (MoveHero(&moved) || !StillWalking()) return;  // an exit, or a talk began
   if (FreeWalking()) ReportCell();
   if (moved && !Fading() && FreeWalking()) TryEncounter();
   EndTick();

@@ -417,3 +417,19 @@ TEST_F(WalkingStateTest, AScriptWalkFromTheTalkReturnsToIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalkingStateTest, AnEncounterMonsterOutlivesALeaveDuringItsFade) {
+  MapLevel* level = Walk(320, 320, 20);
+  ASSERT_TRUE(MeetEncounter(level, 0));
+  Monster* monster = walking_->encounterMonster;
+  game_->SwitchState("Walking", WalkingState::kEnterScripted);  // a script re-enters the walk
+  EXPECT_EQ(walking_->encounterMonster, monster);
+  Fade();
+  EXPECT_STREQ(Current(), "Combat");
+  EXPECT_EQ(Logged("Combat.Enter").back(), "Combat.Enter" + Args({(long long)intptr_t(monster)}));
+  delete monster;  // as the fight does
+}
+
+}  // namespace
