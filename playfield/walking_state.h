@@ -20,7 +20,9 @@
 
 class Layer;
 class MapLevel;
+class Encounter;
 class Monster;
+class MonsterRecord;
 class Sprite;
 class Trigger;
 class UiForm;
@@ -120,6 +122,7 @@ class WalkingState : public WalkingStateBase {
   void ReportCell();
   void TryEncounter();
   Monster* PickEncounter();
+  MonsterRecord* Candidate(const Encounter* encounter) const;
   void EndTick();
   void RunScriptWalk();
   void TargetFromTap();

@@ -263,20 +263,25 @@ void WalkingState::TryEncounter() {
 
 // A template without a combat sprite, or unknown, is no candidate; the
 // encounters' conditions play no part.
+MonsterRecord* WalkingState::Candidate(const Encounter* encounter) const {
+  MonsterRecord* record = bound.world->GetMonster(encounter->monster);
+  if (record == nullptr || record->sprite == nullptr || record->sprite[0] == 0) return nullptr;
+  const LevelBand band = EncounterBand(bound.hero->nLev);
+  if (encounter->levelMatched != 0 && (record->level < band.lo || record->level > band.hi)) return nullptr;
+  return record;
+}
+
 Monster* WalkingState::PickEncounter() {
   if (level == nullptr) return nullptr;
-  const LevelBand band = EncounterBand(bound.hero->nLev);
-  MonsterRecord* candidates[64];
   int count = 0;
-  for (int i = 0; i < level->encounters.Count() && count < 64; ++i) {
-    const Encounter* e = level->encounters.At(i);
-    MonsterRecord* record = bound.world->GetMonster(e->monster);
-    if (record == nullptr || record->sprite == nullptr || record->sprite[0] == 0) continue;
-    if (e->levelMatched != 0 && (record->level < band.lo || record->level > band.hi)) continue;
-    candidates[count++] = record;
-  }
+  for (int i = 0; i < level->encounters.Count(); ++i) count += Candidate(level->encounters.At(i)) != nullptr;
   if (count == 0) return nullptr;
-  return new Monster(bound.world, candidates[Rand() % count]);
+  int pick = Rand() % count;
+  for (int i = 0; i < level->encounters.Count(); ++i) {
+    MonsterRecord* record = Candidate(level->encounters.At(i));
+    if (record != nullptr && pick-- == 0) return new Monster(bound.world, record);
+  }
+  return nullptr;
 }
 
 // Step 11: the followed person's walk ends, the wait counts down, and a
