@@ -162,9 +162,11 @@ void Pan(Bench& b, std::vector<double>* frames) {
 }
 
 // One whole pan per iteration, after one untimed pan (the first uses of
-// each sheet's definitions); every frame timed.
+// each sheet's definitions); every frame timed. The argument is the
+// graphics quality: 1 gives the ground blocks their light noise.
 void BM_BlocksPanFrame(benchmark::State& state) {
   Bench& b = TheBench();
+  b.world->Settings().graphicsQuality = int32_t(state.range(0));
   Pan(b, nullptr);
   std::vector<double> frames;
   for (auto _ : state) Pan(b, &frames);
@@ -178,6 +180,7 @@ void BM_BlocksPanFrame(benchmark::State& state) {
   state.counters["p99_frame_us"] = frames[frames.size() * 99 / 100];
   state.counters["worst_frame_us"] = worst;
   state.counters["frames"] = double(frames.size());
+  b.world->Settings().graphicsQuality = 1;
 }
 
 // Every block of the window at once, as the first update after a load.
@@ -212,7 +215,7 @@ void BM_WholeFrameRender(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_BlocksPanFrame)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_BlocksPanFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_BlocksJump)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BlocksUnchangedWindow)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_WholeFrameRender)->Unit(benchmark::kMicrosecond);

@@ -206,7 +206,7 @@ class Game : public Application {
   void SizeLayers(const MapLevel* level);
   void NoteRegion(const MapLevel* level);
   bool StateFollowsCamera() const;
-  const class Creature* FollowedPerson() const;
+  const Creature* FollowedPerson() const;
   void EaseToward(int32_t tx, int32_t ty);
   void PlaceLayers(int32_t x, int32_t y);
   BlockSite Site() const;

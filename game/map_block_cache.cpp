@@ -27,13 +27,21 @@ bool InLevel(const MapLevel* level, int32_t c, int32_t r) {
 
 }  // namespace
 
+void MapBlockCache::Box::Take(int32_t c, int32_t r) {
+  if (c < firstColumn) firstColumn = c;
+  if (r < firstRow) firstRow = r;
+  if (c >= endColumn) endColumn = c + 1;
+  if (r >= endRow) endRow = r + 1;
+}
+
 void MapBlockCache::Clear(Layer* ground, Layer* objects) {
-  for (int32_t r = 0; r < kSide; ++r) {
-    for (int32_t c = 0; c < kSide; ++c) {
+  for (int32_t r = built_.firstRow; r < built_.endRow; ++r) {
+    for (int32_t c = built_.firstColumn; c < built_.endColumn; ++c) {
       FreeGround(ground, c, r);
       FreeObjects(objects, c, r);
     }
   }
+  built_ = Box();
   last_ = BlockWindow();
 }
 
@@ -78,12 +86,15 @@ int MapBlockCache::Update(const BlockPlan& plan, const BlockSite& site, bool qui
 }
 
 void MapBlockCache::FreeBeyond(const BlockPlan& plan, const BlockSite& site) {
-  for (int32_t r = 0; r < kSide; ++r) {
-    for (int32_t c = 0; c < kSide; ++c) {
+  Box kept;
+  for (int32_t r = built_.firstRow; r < built_.endRow; ++r) {
+    for (int32_t c = built_.firstColumn; c < built_.endColumn; ++c) {
       if (Beyond(plan.ground, c, r, plan)) FreeGround(site.ground, c, r);
       if (Beyond(plan.objects, c, r, plan)) FreeObjects(site.objects, c, r);
+      if (ground_[r][c] != nullptr || objects_.upper[r][c] != nullptr) kept.Take(c, r);
     }
   }
+  built_ = kept;
 }
 
 int MapBlockCache::BuildGround(const BlockSite& site, int32_t c, int32_t r) {
@@ -92,6 +103,7 @@ int MapBlockCache::BuildGround(const BlockSite& site, int32_t c, int32_t r) {
   if (block == nullptr) return 0;
   site.ground->AddSprite(block, c * kBlockPixels, r * kBlockPixels, 0, 0, 0, 0);
   ground_[r][c] = block;
+  built_.Take(c, r);
   return 1;
 }
 
@@ -100,12 +112,13 @@ int MapBlockCache::BuildObjects(const BlockSite& site, int32_t c, int32_t r) {
   const int32_t cx = c * kBlockCells, cy = r * kBlockCells;
   objects_.upper[r][c] = BuildUpperSprites(site.world, site.level, site.objects, cx, cy);
   objects_.animated[r][c] = BuildAnimObjectSprites(site.world, site.level, site.objects, cx, cy, site.phase);
+  built_.Take(c, r);
   return 1;
 }
 
 void MapBlockCache::Animate(int32_t frame) {
-  for (int32_t r = 0; r < kSide; ++r) {
-    for (int32_t c = 0; c < kSide; ++c) {
+  for (int32_t r = built_.firstRow; r < built_.endRow; ++r) {
+    for (int32_t c = built_.firstColumn; c < built_.endColumn; ++c) {
       if (objects_.animated[r][c] != nullptr) objects_.animated[r][c]->SetFrameAll(frame);
     }
   }

@@ -8,7 +8,9 @@
 // window test makes an unchanged window cost nothing; a changed one first
 // frees what left the keep radii, then builds what is missing, either
 // everything at once (after a jump) or one piece per call while walking,
-// so that no frame builds more than one block. The sprites belong to the
+// so that no frame builds more than one block. The passes over the tables
+// walk only the box around what is built, kept tight by each free pass;
+// every entry outside it is null. The sprites belong to the
 // layers and the groups to this cache; Clear gives both back. Owned by the
 // Game, which points gMapBlocks at the tables while it exists.
 #pragma once
@@ -66,6 +68,12 @@ class MapBlockCache : public HeapObject {
   int ObjectCount() const;
 
  private:
+  // Blocks [firstColumn, endColumn) x [firstRow, endRow) hold every built one.
+  struct Box {
+    int32_t firstColumn = kSide, firstRow = kSide, endColumn = 0, endRow = 0;
+    void Take(int32_t c, int32_t r);
+  };
+
   void FreeBeyond(const BlockPlan& plan, const BlockSite& site);
   void FreeGround(Layer* ground, int32_t c, int32_t r);
   void FreeObjects(Layer* objects, int32_t c, int32_t r);
@@ -76,4 +84,5 @@ class MapBlockCache : public HeapObject {
   Sprite* ground_[kSide][kSide] = {};  // [row][column]
   MapBlocks objects_;
   BlockWindow last_;
+  Box built_;
 };

@@ -8,6 +8,7 @@
 
 #include "engine/game_state.h"
 
+class Creature;
 class Game;
 class Hero;
 class World;
@@ -29,8 +30,6 @@ class ScreenState : public GameState {
 
   StateBinding bound;
 };
-
-class Creature;
 
 // The walking state as the game sees it: the person the camera follows, and
 // what the script asks of a walk right after it switched here (517, 1028,

@@ -1,187 +1,21 @@
-// The script action dispatcher over a started game on a map of three
-// levels: the world before, the action, the world after; the state each
-// switch enters with its argument (stand-ins registered under the names);
-// the notices; what skipping a cut-scene leaves out; and every switch to a
-// state nobody registered. WorldTest's heap check covers every notice.
+// The script action dispatcher, by what the actions change: the handler
+// table and the rules it shares, items, money and notices, screens and
+// their arguments, skipping, switches to states nobody registered, the
+// hero, flags, music and sound. Travel, people, the camera and the map are
+// in action_dispatch_world_test.cpp.
 #include "game/action_dispatch.h"
 
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/heap.h"
-#include "engine/input_map.h"
 #include "engine/random.h"
-#include "game/game_states.h"
-#include "game/monster_record.h"
 #include "game/price.h"
-#include "game/screen_state.h"
 #include "game/trigger.h"
-#include "gfx/layer.h"
-#include "playfield/creature_spawn.h"
-#include "playfield/monster.h"
-#include "playfield/npc.h"
-#include "tests/game/game_fixture.h"
+#include "sound/sound_kit.h"
+#include "sound/vt_sound.h"
+#include "tests/game/dispatch_fixture.h"
 
 namespace {
-
-constexpr uint32_t kRegion = 0x40;
-constexpr uint32_t kWest = 0x41, kMiddle = 0x42, kEast = 0x43;  // the map's levels, in order
-constexpr uint32_t kElsewhere = 0x51;                          // a level of another map
-constexpr uint32_t kSword = 0x200, kShield = 0x201;
-constexpr uint32_t kFlag = 0x300;
-constexpr uint32_t kPerson = 0x400, kStranger = 0x401;
-constexpr uint32_t kBeast = 0x500;
-constexpr uint32_t kQuest = 0x600;
-constexpr int32_t kSide = 12;
-
-// A stand-in for a screen: counts its entries and keeps the last argument;
-// the item state takes the notice it is handed, as the real one does.
-class TargetState : public GameState {
- public:
-  explicit TargetState(bool takesNotice = false) : takesNotice_(takesNotice) {}
-  void Enter(intptr_t arg) override {
-    ++enters;
-    this->arg = arg;
-    if (!takesNotice_ || arg == 0) return;
-    ItemNotice* notice = reinterpret_cast<ItemNotice*>(arg);
-    returnState = notice->returnState != nullptr ? notice->returnState : "(null)";
-    item = notice->itemUid;
-    amount = notice->amount;
-    delete notice;
-  }
-
-  int enters = 0;
-  intptr_t arg = 0;
-  std::string returnState;
-  uint32_t item = 0;
-  int32_t amount = 0;
-
- private:
-  bool takesNotice_;
-};
-
-struct ScriptWalking : WalkingStateBase {
-  void Enter(intptr_t a) override {
-    WalkingStateBase::Enter(a);
-    ++enters;
-    arg = a;
-  }
-  int32_t OnTransition(int32_t, intptr_t a, intptr_t b, intptr_t c) override {
-    travel = {int64_t(a), int64_t(b), int64_t(c)};
-    return 0;
-  }
-  int enters = 0;
-  intptr_t arg = 0;
-  std::vector<int64_t> travel;  // the arguments of the last fade heard
-};
-
-struct ScriptTalking : TalkingStateBase {
-  void Enter(intptr_t a) override {
-    TalkingStateBase::Enter(a);
-    arg = a;
-  }
-  intptr_t arg = 0;
-  void SetPortraitPart(uint32_t part, uint32_t value) override {
-    ++calls;
-    this->part = part;
-    this->value = value;
-  }
-  int calls = 0;
-  uint32_t part = 0, value = 0;
-};
-
-class ActionDispatchTest : public GameTest {
- protected:
-  void TearDown() override {
-    actions_.clear();
-    SetWalkingStateFactory(nullptr);
-    SetTalkingStateFactory(nullptr);
-    GameTest::TearDown();
-  }
-
-  // The map, the records, a game walking on the middle level with the
-  // game's own walking and talking states (typed = false: none, and no
-  // state is current).
-  void Play(bool typed = true) {
-    Region(kRegion, "Meadows", {{kWest, kSide, kSide}, {kMiddle, kSide, kSide}, {kEast, kSide, kSide}});
-    Region(0x50, "Hills", {{kElsewhere, kSide, kSide}});
-    AddItem(kSword, "sword");
-    AddItem(kShield, "shield");
-    AddFlag(kFlag, 0);
-    NpcRecord* person = AddNpc(kPerson);
-    person->walkPremade = 3;
-    person->walkBody = 4;
-    person->walkHead = 5;
-    person->walkHair = 6;
-    MonsterRecord* beast = new MonsterRecord;
-    world_->Monsters().Add(beast);
-    world_->RegisterRecord(beast, kBeast);
-    AddQuest(kQuest, "the lost ring");
-    if (typed) {
-      SetWalkingStateFactory([]() -> WalkingStateBase* { return new ScriptWalking; });
-      SetTalkingStateFactory([]() -> TalkingStateBase* { return new ScriptTalking; });
-    }
-    MakeGame();
-    Start();
-    game_->GoToLevel(kMiddle, 5 * 32, 5 * 32, kFacingDown);
-    game_->SwitchState("Walking", 0);
-    HeroOf()->nMoney = 100;
-    HeroOf()->nHth = 50;
-    HeroOf()->nHthMax = 100;
-  }
-  ScriptWalking* Walking() { return static_cast<ScriptWalking*>(game_->WalkingState()); }
-  ScriptTalking* Talking() { return static_cast<ScriptTalking*>(game_->TalkingState()); }
-
-  TargetState* Target(const char* name, bool takesNotice = false) {
-    TargetState* state = new TargetState(takesNotice);
-    game_->AddState(name, state);
-    return state;
-  }
-  // A cut-scene skipped by the pen.
-  void Skip() {
-    game_->SetCutsceneMode(1);
-    game_->OnPen(kPenUp, 200, 310);
-    ASSERT_TRUE(game_->Skipping());
-  }
-
-  Action* Make(uint16_t code, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0) {
-    actions_.push_back(std::make_unique<Action>());
-    Action* action = actions_.back().get();
-    action->code = code;
-    action->a = a;
-    action->b = b;
-    action->c = c;
-    return action;
-  }
-  Action* WithText(Action* action, const char* text) {
-    action->AdoptText(text != nullptr ? DupString(text) : nullptr);
-    return action;
-  }
-  Action* WithExpression(Action* action, uint8_t kind, uint32_t b) {
-    Expression* expression = new Expression;
-    Condition condition;
-    condition.kind = kind;
-    condition.b = b;
-    expression->Add(condition);
-    action->AdoptExpression(expression);
-    return action;
-  }
-  void Run(Action* action) { EXPECT_EQ(game_->ExecuteAction(action), 0); }
-  void Run(uint16_t code, uint32_t a = 0, uint32_t b = 0, uint32_t c = 0) { Run(Make(code, a, b, c)); }
-
-  bool CurrentIs(const char* name) const {
-    const GameState* state = game_->CurrentState();
-    return state != nullptr && strcmp(state->Name(), name) == 0;
-  }
-  Npc* LivePerson(int i) { return world_->LiveNpcs().At(i); }
-  MapLevel* Level(uint32_t uid) { return world_->GetLevel(uid); }
-
-  std::vector<std::unique_ptr<Action>> actions_;
-};
 
 // ---- the table and the rules ----
 
@@ -515,272 +349,58 @@ TEST_F(ActionDispatchTest, TwoActionsOfOneTriggerRunInTheirOrderKeyOrder) {
   EXPECT_EQ(game_->PeekAction(), nullptr);
 }
 
-// The travel each action starts, as the walking state hears it at the
-// first frame of the fade: {a, b, c}, empty for none.
-class TravelTest : public ActionDispatchTest {
- protected:
-  std::vector<int64_t> Travel(Action* action) {
-    game_->StartTransition(kTransitionNone, 0, 0, 0);
-    Walking()->travel.clear();
-    Run(action);
-    if (game_->TransitionModeNow() == kTransitionNone) return {};
-    EXPECT_EQ(game_->TransitionModeNow(), kFadeOutToBlack);
-    game_->FrameTick();
-    return Walking()->travel;
-  }
-};
+// ---- music (what the manager then does: game_music_test.cpp) ----
 
-TEST_F(TravelTest, AlongTheMapByTheStairSideOfTheHerosCell) {
+TEST_F(ActionDispatchTest, ScriptedMusicHoldsAgainstOtherMusicUntilUnlocked) {
   Play();
-  using V = std::vector<int64_t>;
-  struct Case {
-    const char* what;
-    uint32_t level;
-    int32_t x, y;
-    uint32_t walls;
-    uint32_t a;
-    V travel;
-  };
-  const Case cases[] = {
-      {"next, stair", kMiddle, 80, 102, 1, 0, V{1, kEast, PackCell(4, 4)}},
-      {"previous, stair", kMiddle, 80, 102, 1, 1, V{1, kWest, PackCell(2, 4)}},
-      {"next, no stair", kMiddle, 80, 102, 0, 0, V{1, kEast, PackCell(2, 4)}},
-      {"next from the east edge", kMiddle, 11 * 32 + 16, 102, 0, 0, V{1, kEast, PackCell(11, 4)}},
-      {"previous from the first level", kWest, 80, 102, 1, 1, V{}},
-      {"next from the last level", kEast, 80, 102, 1, 0, V{}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    MapLevel* level = Level(c.level);
-    HeroOf()->level = level;
-    HeroOf()->PosX = c.x;
-    HeroOf()->PosY = c.y;
-    level->SetCell(3, 4, kLayerWalls, c.walls, 0);
-    EXPECT_EQ(Travel(Make(1025, c.a)), c.travel);
-  }
+  const GameMusic& music = game_->Music();
+  Run(WithText(Make(1538, 0, 3), "music/a.xm"));
+  EXPECT_STREQ(music.Name(), "music/a.xm");
+  EXPECT_EQ(music.Order(), 3);
+  Run(1539);
+  EXPECT_STREQ(music.Name(), "");
+  Run(WithText(Make(1540, 0, 1), "music/boss.xm"));
+  EXPECT_TRUE(music.Locked());
+  Run(WithText(Make(1538, 0, 0), "music/b.xm"));
+  Run(1539);
+  game_->PlayRegionMusic();
+  EXPECT_STREQ(music.Name(), "music/boss.xm") << "the lock keeps the first";
+  Run(1541);
+  EXPECT_FALSE(music.Locked());
+  EXPECT_STREQ(music.Name(), "");
+  Run(WithText(Make(1538, 0, 0), "music/b.xm"));
+  Run(Make(1538));
+  EXPECT_STREQ(music.Name(), "") << "no name stops";
+  Run(Make(1540));
+  EXPECT_STREQ(music.Name(), "");
+  EXPECT_TRUE(music.Locked());
+  Run(1541);
+  Run(Make(1537));  // no sound named, no manager: nothing
 }
 
-TEST_F(TravelTest, ToALevelOrToWhereAFlagPoints) {
+TEST_F(ActionDispatchTest, TheHerosLevelDecidesTheRegionMusic) {
   Play();
-  using V = std::vector<int64_t>;
-  EXPECT_EQ(Travel(Make(1026, kWest, PackCell(2, 3))), (V{1, kWest, PackCell(2, 3)}));
-  Flag* flag = world_->GetFlag(kFlag);
-  flag->nValue = kEast;
-  flag->nHiValue = PackCell(5, 6);
-  EXPECT_EQ(Travel(Make(1027, kFlag)), (V{1, kEast, PackCell(5, 6)}));
-  EXPECT_EQ(Travel(Make(1027, 0x999)), V{}) << "no such flag";
+  Level(kMiddle)->map->music = DupString("music/meadows.xm");
+  Level(kMiddle)->map->musicOrder = 2;
+  game_->PlayRegionMusic();
+  EXPECT_STREQ(game_->Music().Name(), "music/meadows.xm");
+  EXPECT_EQ(game_->Music().Order(), 2);
 }
 
-// ---- people, the camera and the walk ----
-
-TEST_F(ActionDispatchTest, APersonWalksAndTheWalkFollowsItUntilItIsRemoved) {
+TEST_F(ActionDispatchTest, ASoundIsAskedForUnlessSkipping) {
   Play();
-  Npc* person = SpawnCreature(world_, world_->GetNpc(kPerson), Level(kMiddle), SpawnPoint{64, 64, 64, 64}, nullptr);
-  Run(1028, kPerson, PackCell(4, 2));
-  EXPECT_TRUE(CurrentIs("Walking"));
-  EXPECT_EQ(Walking()->arg, 1);
-  EXPECT_EQ(Walking()->followed, person);
-  EXPECT_FALSE(Walking()->returnToTalk);
-  ASSERT_EQ(person->waypoints.Count(), 1);
-  EXPECT_EQ(person->waypoints.At(0), PackCell(4, 2));
-  Run(515, kPerson);
-  Run(1028, kPerson, PackCell(5, 2));
-  EXPECT_EQ(Walking()->arg, 2) << "from the talk";
-  EXPECT_TRUE(Walking()->returnToTalk);
-  EXPECT_EQ(person->waypoints.Count(), 2);
-  game_->QueueAction(Make(528));  // the camera follows while the queue is not empty
-  game_->UpdateCameraTarget();
-  EXPECT_TRUE(game_->CameraFollowing());
-  Run(1286, kPerson);
-  EXPECT_EQ(Walking()->followed, nullptr) << "a removed person is let go";
-  EXPECT_EQ(world_->LiveNpcs().Count(), 0);
-  game_->UpdateCamera();
-  EXPECT_FALSE(game_->CameraFollowing());
-  Run(1028, kPerson, PackCell(4, 2));
-  EXPECT_EQ(Walking()->arg, 2) << "nobody lives: nothing";
-  game_->PopAction();
-}
-
-TEST_F(ActionDispatchTest, WhileSkippingAPersonIsPlacedAndStillGetsItsWaypoint) {
-  Play();
-  Npc* person = SpawnCreature(world_, world_->GetNpc(kPerson), Level(kMiddle), SpawnPoint{64, 64, 64, 64}, nullptr);
-  const int enters = Walking()->enters;
+  gVtSound = new VTSOUND;
+  gVtSound->Configure(1, 256, 256);
   Skip();
-  Run(1028, kPerson, PackCell(7, 3));
-  EXPECT_EQ(person->PosX, 7 * 32);
-  EXPECT_EQ(person->PosY, 3 * 32);
-  EXPECT_EQ(person->waypoints.Count(), 1);
-  EXPECT_EQ(Walking()->enters, enters);
-  EXPECT_EQ(Walking()->followed, nullptr);
-}
-
-TEST_F(ActionDispatchTest, TheCameraGoesToACellAndBackToTheHero) {
-  Play();
-  Run(515, kPerson);
-  game_->QueueAction(Make(528));
-  Run(1029, 0, PackCell(6, 2));
-  EXPECT_TRUE(CurrentIs("Walking"));
-  EXPECT_EQ(Walking()->arg, 1);
-  EXPECT_TRUE(Walking()->returnToTalk);
-  EXPECT_TRUE(game_->CameraOverridden());
-  EXPECT_TRUE(game_->CameraFollowing());
-  EXPECT_EQ(game_->EaseFrames(), Game::kEaseFrames - 1) << "eased from the first step";
-  Run(1030);
-  EXPECT_FALSE(game_->CameraOverridden());
-  EXPECT_FALSE(game_->CameraFollowing());
-  EXPECT_FALSE(Walking()->returnToTalk);
-  EXPECT_GT(game_->EaseFrames(), 0);
-  game_->PopAction();
-}
-
-TEST_F(ActionDispatchTest, PeopleAndMonstersArePutOnLevelsAndPeopleRemembered) {
-  Play();
-  struct Case {
-    const char* what;
-    uint16_t code;
-    uint32_t record, level, cell;
-    bool skipping;
-    bool made, sprite;
-  };
-  const Case cases[] = {
-      {"person here", 1283, kPerson, kMiddle, PackCell(6, 7), false, true, true},
-      {"person elsewhere", 1283, kPerson, kWest, PackCell(0x8000 | 6, 7), false, true, false},
-      {"person while skipping", 1283, kPerson, kMiddle, PackCell(6, 7), true, true, false},
-      {"no such person", 1283, 0x999, kMiddle, PackCell(6, 7), false, false, false},
-      {"no such level", 1283, kPerson, 0x999, PackCell(6, 7), false, false, false},
-      {"outside the level", 1283, kPerson, kMiddle, PackCell(12, 0), false, false, false},
-      {"monster here", 1285, kBeast, kMiddle, PackCell(6, 7), false, true, true},
-      {"monster elsewhere", 1285, kBeast, kEast, PackCell(6, 7), false, true, false},
-      {"no such monster", 1285, 0x999, kMiddle, PackCell(6, 7), false, false, false},
-      {"monster outside", 1285, kBeast, kMiddle, PackCell(3, 0xFFFF), false, false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const bool person = c.code == 1283;
-    const int live = person ? world_->LiveNpcs().Count() : world_->LiveMonsters().Count();
-    const int saved = world_->SavedNpcs().Count();
-    if (c.skipping) Skip();
-    Run(c.code, c.record, c.level, c.cell);
-    const int now = person ? world_->LiveNpcs().Count() : world_->LiveMonsters().Count();
-    if (c.skipping) {
-      EXPECT_EQ(world_->LiveNpcs().At(now - 1)->sprite, nullptr);
-      game_->SetCutsceneMode(0);  // the end of the skip attaches everyone
-    }
-    ASSERT_EQ(now, live + (c.made ? 1 : 0));
-    EXPECT_EQ(world_->SavedNpcs().Count(), saved + (c.made && person ? 1 : 0));
-    if (!c.made) continue;
-    Creature* made = person ? static_cast<Creature*>(world_->LiveNpcs().At(now - 1))
-                            : static_cast<Creature*>(world_->LiveMonsters().At(now - 1));
-    EXPECT_EQ(made->level, Level(c.level));
-    EXPECT_EQ(made->PosX, 6 * 32);
-    EXPECT_EQ(made->PosY, 7 * 32);
-    EXPECT_EQ(made->homeX, 6 * 32);
-    EXPECT_EQ(made->homeY, 7 * 32);
-    if (!c.skipping) {
-      EXPECT_EQ(made->sprite != nullptr, c.sprite);
-    }
-    const int listed = person ? Level(c.level)->people.Count() : Level(c.level)->monsters.Count();
-    EXPECT_GE(listed, 1);
-    if (person) {
-      const SavedNpcPosition p = world_->SavedNpcs().At(saved);
-      EXPECT_EQ((std::vector<uint32_t>{p.npcUid, p.levelUid, p.x, p.y, p.homeX, p.homeY}),
-                (std::vector<uint32_t>{kPerson, c.level, 192, 224, 192, 224}));
-    }
-  }
-}
-
-TEST_F(ActionDispatchTest, RemovingAPersonTakesEveryOneOfItsRecordAndItsSavedPlaces) {
-  Play();
-  AddNpc(kStranger);
-  Run(1283, kPerson, kMiddle, PackCell(2, 2));
-  Run(1283, kStranger, kMiddle, PackCell(3, 3));
-  Run(1283, kPerson, kMiddle, PackCell(4, 4));
-  Run(1283, kPerson, kWest, PackCell(5, 5));
-  ASSERT_EQ(world_->LiveNpcs().Count(), 4);
-  const int sprites = game_->ObjectLayer()->Count();
-  Run(1286, kPerson);
-  EXPECT_EQ(game_->ObjectLayer()->Count(), sprites - 2) << "the two on the hero's level had sprites";
-  ASSERT_EQ(world_->LiveNpcs().Count(), 1);
-  EXPECT_EQ(world_->LiveNpcs().At(0)->record, world_->GetNpc(kStranger));
-  ASSERT_EQ(Level(kMiddle)->people.Count(), 1);
-  EXPECT_EQ(Level(kWest)->people.Count(), 0);
-  ASSERT_EQ(world_->SavedNpcs().Count(), 1);
-  EXPECT_EQ(world_->SavedNpcs().At(0).npcUid, kStranger);
-  Run(1286, 0x999);
-  EXPECT_EQ(world_->LiveNpcs().Count(), 1);
-}
-
-// ---- the map ----
-
-// Blocks of the middle level built around the hero (block 1, 1); every cell is empty.
-class MapEditTest : public ActionDispatchTest {
- protected:
-  void Build() {
-    game_->ClearMapBlocks();
-    game_->UpdateMapBlocks(HeroOf()->PosX, HeroOf()->PosY, 0, 1);
-    ASSERT_NE(game_->Blocks().Ground(1, 1), nullptr);
-  }
-  // The ground block's pixel over cell (4, 4), 0 where nothing is drawn.
-  uint16_t GroundAtCell() const { return game_->Blocks().Ground(1, 1)->GetBitmap()->PixelAt(48, 48); }
-  static uint32_t Value(uint32_t layer, uint32_t value) { return layer | value << 16; }
-};
-
-TEST_F(MapEditTest, ACellChangeOnTheLoadedLevelRebuildsItsGroundOrObjectBlock) {
-  Play();
-  Build();
-  MapLevel* middle = Level(kMiddle);
-  ASSERT_EQ(GroundAtCell(), 0);
-  // Another level: logged there; the loaded level's blocks are not touched.
-  Run(1281, kWest, PackCell(4, 4), Value(kLayerBackground, 1));
-  EXPECT_EQ(Level(kWest)->edits.Count(), 1);
-  EXPECT_EQ(GroundAtCell(), 0);
-  // An object layer: the object block is rebuilt, the ground block kept.
-  middle->SetCell(4, 4, kLayerBackground, 1, 0);
-  Run(1281, kMiddle, PackCell(4, 4), Value(kLayerObject, 1));
-  EXPECT_EQ(middle->CellAt(4, 4)->object, 1);
-  EXPECT_EQ(GroundAtCell(), 0) << "the ground block was not rebuilt";
-  EXPECT_NE(game_->Blocks().Objects().Upper(1, 1), nullptr);
-  // A ground layer: the ground block shows the new cell at once.
-  Run(1281, kMiddle, PackCell(4, 4), Value(kLayerBackground, 2));
-  EXPECT_EQ(middle->CellAt(4, 4)->background, 2);
-  EXPECT_NE(GroundAtCell(), 0);
-  EXPECT_EQ(middle->edits.Count(), 2);
-}
-
-TEST_F(MapEditTest, ACellOutsideItsLevelOrOnNoLevelChangesNothing) {
-  Play();
-  Build();
-  const BlockWindow window = game_->Blocks().LastWindow();
-  for (uint32_t cell : {PackCell(12, 3), PackCell(3, 12), 0xFFFFFFFFu, PackCell(16 * 3 + 1, 3)}) {
-    Run(1281, kMiddle, cell, Value(kLayerBackground, 1));
-  }
-  Run(1281, 0x999, PackCell(1, 1), Value(kLayerBackground, 1));
-  EXPECT_EQ(Level(kMiddle)->edits.Count(), 0);
-  EXPECT_TRUE(game_->Blocks().LastWindow() == window) << "no window far from the camera";
-  EXPECT_NE(game_->Blocks().Ground(1, 1), nullptr);
-}
-
-TEST_F(MapEditTest, ASwitchThatChangesOnTheHerosLevelResetsTheBlocks) {
-  Play();
-  MapLevel* middle = Level(kMiddle);
-  Build();
-  Run(1282, kMiddle, PackCell(3, 3));  // no expression: on
-  EXPECT_EQ(middle->GetSwitchState(3, 3, 1), 1);
-  EXPECT_EQ(game_->Blocks().GroundCount(), 0) << "reset";
-  Build();
-  Run(1282, kMiddle, PackCell(3, 3));
-  EXPECT_GT(game_->Blocks().GroundCount(), 0) << "unchanged: kept";
-  Run(WithExpression(Make(1282, kMiddle, PackCell(3, 3)), kConditionConstant, 0));
-  EXPECT_EQ(middle->GetSwitchState(3, 3, 1), 0);
-  EXPECT_EQ(game_->Blocks().GroundCount(), 0);
-  Build();
-  Run(1282, kWest, PackCell(3, 3));
-  EXPECT_EQ(Level(kWest)->GetSwitchState(3, 3, 1), 1);
-  EXPECT_GT(game_->Blocks().GroundCount(), 0) << "another level: kept";
-  Run(1282, kMiddle, PackCell(0x8000 | 3, 3));  // the object switch: no object there
-  Run(1282, 0x999, PackCell(3, 3));
-  EXPECT_EQ(middle->GetSwitchState(3, 3, 0), 0);
-  EXPECT_GT(game_->Blocks().GroundCount(), 0);
+  Run(WithText(Make(1537), "sfx/door.wav"));
+  EXPECT_EQ(gVtSound->Samples().Count(), 0);
+  game_->SetCutsceneMode(0);
+  Run(WithText(Make(1537), "sfx/door.wav"));
+  ASSERT_EQ(gVtSound->Samples().Count(), 1) << "the file was looked for (the test has none)";
+  EXPECT_STREQ(gVtSound->Samples().At(0)->Name(), "sfx/door.wav");
+  delete gVtSound;
+  gVtSound = nullptr;
+  SoundKit::SetOutput(nullptr);
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ TEST_F(GameLevelTest, WalkingAwayFreesBeyondTheRadiusAndPausedStreamingFreesNoth
   game_->UpdateMapBlocks(4000, 4000, 0, 0);
   EXPECT_NE(game_->Blocks().Ground(6, 3), nullptr);
   EXPECT_GT(game_->Blocks().GroundCount(), before);
+  game_->ClearMapBlocks();
+  EXPECT_EQ(Blocks(), 0) << "blocks far apart are all cleared";
 }
 
 TEST_F(GameLevelTest, NoBlocksWithoutAStateOrInTheMenuOrInventory) {
