@@ -54,6 +54,7 @@ struct Bench {
     document->AddApp(game);
     gCurrentApp = game;
     game->Start(0);
+    world->GetHero()->AttachSprite(game->ObjectLayer(), world->CurrentLevel());  // as the start file does
     game->SwitchState("Walking", 0);
     walking = static_cast<WalkingState*>(game->WalkingState());
     for (int i = 0; i < 300; ++i) Logic();  // the village's people are placed

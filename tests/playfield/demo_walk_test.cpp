@@ -63,6 +63,8 @@ class DemoWalk : public FilesTest {
     gCurrentApp = game_;
     world_->PlaceHero(kVillage, 8 * 32, 6 * 32, 30);
     game_->Start(0);
+    // As the new game's start file does.
+    world_->GetHero()->AttachSpriteAt(game_->ObjectLayer(), 8 * 32, 6 * 32, world_->CurrentLevel());
     RegisterStandIns(game_, &screens_);
     walking_ = static_cast<WalkingState*>(game_->WalkingState());
     Settle();  // "Menu" enters "Walking" at its first tick
