@@ -17,6 +17,7 @@
 #include "game/game_states.h"
 #include "game/world.h"
 #include "host/headless_runner.h"
+#include "playfield/collision.h"
 #include "playfield/hero.h"
 #include "playfield/map_blocks.h"
 #include "playfield/map_level.h"
@@ -87,6 +88,9 @@ class WalkScript : public ::testing::Test {
     levels_.clear();
     cells_.clear();
     states_.clear();
+    lit_.clear();
+    doorShut_.clear();
+    edits_.clear();
   }
   void StartGame(int32_t x, int32_t y) {
     World* world = new World;
@@ -113,6 +117,11 @@ class WalkScript : public ::testing::Test {
     cells_.push_back(std::to_string((hero->PosX + 16) / 32) + ":" + std::to_string((hero->PosY + 26) / 32));
     states_.push_back(state != nullptr ? state->Name() : "none");
     continuePossible_ = world_->Saves().continuePossible;
+    const WalkingState* walking = static_cast<const WalkingState*>(game_->WalkingState());
+    lit_.push_back(walking != nullptr ? walking->actionLit : 0);
+    const MapLevel* level = world_->CurrentLevel();
+    doorShut_.push_back(IsBlockedAt(3 * 32 + 16, 4 * 32 + 16, nullptr, level, 0));
+    edits_.push_back(level != nullptr ? level->edits.Count() : 0);
   }
   std::vector<std::string> Entered() const {
     std::vector<std::string> names;
@@ -126,6 +135,7 @@ class WalkScript : public ::testing::Test {
   std::vector<uint32_t> levels_;
   std::vector<std::string> cells_, states_;
   int32_t continuePossible_ = 0;
+  std::vector<int32_t> lit_, doorShut_, edits_;
 };
 
 TEST_F(WalkScript, LauncherKeysOpenMenuInventoryAndZoom) {
@@ -155,6 +165,19 @@ TEST_F(WalkScript, VillageToHillsAndBackByTheEdgeExits) {
   }
 }
 
+TEST_F(WalkScript, TheLeverOpensTheDoorAndTheHeroWalksThrough) {
+  const host::RunResult r = Run("the_lever", 5, 6);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(lit_.size(), 180u);
+  EXPECT_EQ(lit_[39], 1) << "the button is lit";
+  EXPECT_EQ(doorShut_[39], 1);
+  EXPECT_EQ(edits_[39], 0);
+  EXPECT_EQ(edits_[99], 2) << "the lever and the door, logged";
+  EXPECT_EQ(doorShut_[99], 0);
+  EXPECT_EQ(cells_[125], "3:6") << "below the door";
+  EXPECT_EQ(cells_.back(), "3:2") << "through the doorway into the house";
+}
+
 // ---- golden frames ----
 //
 // CRC-32s of the logical picture at frames of each walk. A mismatch names
@@ -169,6 +192,7 @@ struct Golden {
 
 const Golden kGolden[] = {
     {&kSquare, "village_to_hills", 18, 6, {{39, 0x46734AAD}, {60, 0x366994F1}, {140, 0xCEF90FE7}, {279, 0x19F4FED2}}},
+    {&kSquare, "the_lever", 5, 6, {{39, 0xA652EFB3}, {99, 0x61D540FB}}},
     {&kSquare, "launcher_keys", 8, 6, {{39, 0xF2A4C469}, {69, 0x92DE41F2}}},
     {&kWide, "village_to_hills", 18, 6, {{39, 0x85CDFFEB}, {140, 0x51FB2DD4}}},
     {&kTall, "village_to_hills", 18, 6, {{39, 0x60C934FB}, {140, 0xC5451718}}},
