@@ -11,22 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "engine/document.h"
 #include "game/game.h"
-#include "game/game_startup.h"
-#include "game/game_states.h"
 #include "game/world.h"
 #include "host/headless_runner.h"
 #include "playfield/collision.h"
 #include "playfield/hero.h"
-#include "playfield/map_blocks.h"
 #include "playfield/map_level.h"
-#include "playfield/walk_forms.h"
 #include "playfield/walking_state.h"
 #include "tests/e2e/demo_screens.h"
 #include "tests/support/demo_module.h"
-#include "tests/support/stand_in_screens.h"
-#include "ui/walk_box_forms.h"
+#include "tests/support/walk_startup.h"
 
 namespace {
 
@@ -43,22 +37,9 @@ host::KeyLayout KeysOf(const Screen& screen) {
   return keys;
 }
 
-// A document that owns the World it was given.
-class StoryDocument : public Document {
- public:
-  explicit StoryDocument(World* world) { SetWorld(world); }
-};
-
 class WalkScript : public ::testing::Test {
  protected:
-  void TearDown() override {
-    // The module's heap went with the runner's arena.
-    gCurrentApp = nullptr;
-    gGame = nullptr;
-    gMapBlocks = nullptr;
-    SetWalkingStateFactory(nullptr);
-    SetWalkForms(nullptr);
-  }
+  void TearDown() override { ForgetWalkGlobals(); }  // the heap went with the arena
 
   // Runs tests/e2e/scripts/<name>.txt (to its end) on that screen with the
   // hero placed at cell (x, y) of the village; hashes and PNGs of `shots`.
@@ -93,21 +74,10 @@ class WalkScript : public ::testing::Test {
     edits_.clear();
   }
   void StartGame(int32_t x, int32_t y) {
-    World* world = new World;
-    world->LoadStory("Story");
-    world->LoadGfxConfig();
-    Document* document = new StoryDocument(world);
-    RegisterWalkingState();
-    InstallWalkForms();
-    game_ = new Game(GameSurface());
-    document->AddApp(game_);
-    gCurrentApp = game_;
-    world_ = world;
-    world->PlaceHero(kVillage, x * 32, y * 32, 20);
-    game_->Start(0);
-    // As the new game's start file does.
-    world->GetHero()->AttachSpriteAt(game_->ObjectLayer(), x * 32, y * 32, world->CurrentLevel());
-    RegisterStandIns(game_, &screens_);
+    WalkStart at;
+    at.x = x, at.y = y;
+    game_ = StartWalkGame(at, &screens_);
+    world_ = game_->GetWorld();
   }
   // What each frame starts with: the hero's level and cell, the state.
   void Note() {
