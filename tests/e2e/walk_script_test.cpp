@@ -6,6 +6,7 @@
 // virtual clock through the frame loop. Command 4 ends the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -72,6 +73,7 @@ class WalkScript : public ::testing::Test {
     lit_.clear();
     doorShut_.clear();
     edits_.clear();
+    modes_.clear();
   }
   void StartGame(int32_t x, int32_t y) {
     WalkStart at;
@@ -92,6 +94,7 @@ class WalkScript : public ::testing::Test {
     const MapLevel* level = world_->CurrentLevel();
     doorShut_.push_back(IsBlockedAt(3 * 32 + 16, 4 * 32 + 16, nullptr, level, 0));
     edits_.push_back(level != nullptr ? level->edits.Count() : 0);
+    modes_.push_back(game_->TransitionModeNow());
   }
   std::vector<std::string> Entered() const {
     std::vector<std::string> names;
@@ -105,7 +108,7 @@ class WalkScript : public ::testing::Test {
   std::vector<uint32_t> levels_;
   std::vector<std::string> cells_, states_;
   int32_t continuePossible_ = 0;
-  std::vector<int32_t> lit_, doorShut_, edits_;
+  std::vector<int32_t> lit_, doorShut_, edits_, modes_;
 };
 
 TEST_F(WalkScript, LauncherKeysOpenMenuInventoryAndZoom) {
@@ -146,6 +149,21 @@ TEST_F(WalkScript, TheLeverOpensTheDoorAndTheHeroWalksThrough) {
   EXPECT_EQ(doorShut_[99], 0);
   EXPECT_EQ(cells_[125], "3:6") << "below the door";
   EXPECT_EQ(cells_.back(), "3:2") << "through the doorway into the house";
+}
+
+TEST_F(WalkScript, TheHillsSlimeStartsAFight) {
+  const host::RunResult r = Run("hills_slime", 18, 6);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(states_.back(), "Combat");
+  EXPECT_EQ(levels_.back(), kHills);
+  EXPECT_EQ(screens_.back().name, "Combat");
+  EXPECT_NE(screens_.back().arg, 0) << "the slime";
+  // The white fade runs before the fight, and the walk stops under it.
+  const size_t fight = size_t(std::find(states_.begin(), states_.end(), "Combat") - states_.begin());
+  size_t white = 0;
+  for (size_t i = 0; i < fight; ++i) white += modes_[i] == kFadeOutToWhite;
+  EXPECT_GE(white, 3u);
+  EXPECT_EQ(modes_[fight - 1], kFadeOutToWhite);
 }
 
 // ---- golden frames ----
