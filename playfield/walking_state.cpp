@@ -95,6 +95,9 @@ void WalkingState::PlaceButton() {
 // end hands it to "Combat" (or, reported elsewhere, leaves it to the next
 // encounter or the destructor).
 void WalkingState::Leave(const char* nextName) {
+  // A script walk that follows one begun in the talk is marked as begun
+  // here: it still returns to the talk.
+  keepTalk_ = returnToTalk && nextName != nullptr && strcmp(nextName, "Walking") == 0;
   CloseBox();
   DeleteClickMarker();
   if (!Bound() || bound.game->TransitionModeNow() != kFadeOutToWhite) DropEncounterMonster();

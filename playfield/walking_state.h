@@ -145,6 +145,7 @@ class WalkingState : public WalkingStateBase {
   void EnterCombat(Monster* monster);
   void DropEncounterMonster();
   const Trigger* TriggerAt(int32_t index) const;
+  bool keepTalk_ = false;
   bool ActionCell(const Trigger* trigger, int32_t hx, int32_t hy, int32_t* cx, int32_t* cy) const;
   void SwitchWithClick(const char* state, intptr_t arg);
 };

@@ -57,6 +57,7 @@ int32_t BlocksAround(int32_t x, int32_t y) {
 
 void WalkingState::Tick() {
   if (!Bound()) return;
+  if (keepTalk_) returnToTalk = true, keepTalk_ = false;
   if (StepBox()) return;
   level = bound.world->CurrentLevel();
   StepClickMarker();

@@ -433,3 +433,23 @@ TEST_F(WalkingStateTest, AnEncounterMonsterOutlivesALeaveDuringItsFade) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WalkingStateTest, TwoScriptWalksFromTheTalkReturnToItAfterTheSecond) {
+  Walk(320, 320, 20);
+  game_->SwitchState("Talking", 0);
+  Action* first = MakeAction(517);
+  first->b = 12 | 10 << 16;
+  Action* second = MakeAction(517);
+  second->b = 12 | 12 << 16;
+  game_->QueueAction(second);
+  game_->ExecuteAction(first);
+  for (int i = 0; i < 400 && strcmp(Current(), "Walking") == 0; ++i) Step();
+  EXPECT_STREQ(Current(), "Talking");
+  EXPECT_NEAR(HeroOf()->PosY, 12 * 32, 1) << "after the second walk";
+  delete first;
+  delete second;
+}
+
+}  // namespace
