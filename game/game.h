@@ -175,6 +175,13 @@ class Game : public Application {
   bool streamingPaused = false;
   // Set by the level-up, statistics and combat states while they show.
   bool cameraFrozen = false;
+  // The song's order when a fight began, kept by the walking state for the
+  // fight's return; 0 none.
+  int32_t savedMusicOrder = 0;
+  // The next camera update builds the whole block window at once; pending
+  // until then.
+  void RequestMapRefresh() { jump_ = true; }
+  bool MapRefreshPending() const { return jump_; }
 
  private:
   void RegisterStates();
