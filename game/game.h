@@ -149,6 +149,8 @@ class Game : public Application {
   WalkingStateBase* WalkingState() const { return walking_; }
   TalkingStateBase* TalkingState() const { return talking_; }
   WalkHud& Hud() { return hud_; }
+  // The HUD's bar and texts from the hero now, on the page of the mode.
+  void RefreshHud() { hud_.Refresh(world_, cutscene_); }
   const MapLevel* LoadedLevel() const { return levelLoaded_ ? loadedLevel_ : nullptr; }
   const char* LastRegionName() const { return regionName_; }
   // A copy of name (null for none): the region the next level load

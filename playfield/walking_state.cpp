@@ -72,7 +72,7 @@ void WalkingState::Enter(intptr_t arg) {
   PlaceButton();
   game->SetPlayTimeRunning(1);
   pendingAction = 0;
-  WalkHud::Refresh(game);
+  game->RefreshHud();
   if (scripted == 0 && !game->CutsceneMode()) UpdateActionButton();
   messageFrames = -1;
   restMessagePending = 0;
@@ -302,7 +302,7 @@ void WalkingState::Travel(intptr_t levelUid, intptr_t cell) {
   followed = nullptr;
   const uint32_t c = uint32_t(cell);
   game->GoToLevel(uint32_t(levelUid), int32_t(c & 0x7fff) * 32, int32_t(c >> 16) * 32, hero->DrawDir);
-  WalkHud::Refresh(game);
+  game->RefreshHud();
   game->StartTransition(kFadeInFromBlack, 1, 0, 0);
   level = bound.world->CurrentLevel();
   game->PlayRegionMusic();

@@ -101,9 +101,10 @@ class DemoWalk : public FilesTest {
     }
   }
   // Holds the keys until a fade starts (at most n ticks).
+  // The keys are held again each tick, as the launcher reports them: a
+  // screen on the way (the cave mouth's story) lets them go.
   void WalkUntilFade(uint32_t keys, int n = 400) {
-    game_->SetHeldKeys(keys);
-    for (int i = 0; i < n && game_->TransitionModeNow() == kTransitionNone; ++i) Step();
+    for (int i = 0; i < n && game_->TransitionModeNow() == kTransitionNone; ++i) game_->SetHeldKeys(keys), Step();
     game_->SetHeldKeys(0);
   }
   void PutHero(int32_t cx, int32_t cy, int32_t facing) {

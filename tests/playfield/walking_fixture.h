@@ -62,8 +62,8 @@ class WalkingTest : public GameTest {
     for (const char* name : {"Menu", "Talking", "Combat", "Inventory", "Zoom", "Level", "GameIO"}) {
       if (withCombat_ || strcmp(name, "Combat") != 0) AddState(name);
     }
-    world_->PlaceHero(kLevel, x, y, facing);
     Start();
+    game_->GoToLevel(kLevel, x, y, facing);  // as a new game's start does
     game_->SwitchState("Walking", 0);
     walking_ = static_cast<WalkingState*>(game_->WalkingState());
     Fade();  // the start's fade in

@@ -50,7 +50,7 @@ class WalkingStateTest : public WalkingTest {
   }
   // One encounter of a level-1 monster; the hero walks until it is met.
   bool MeetEncounter(MapLevel* level, uint8_t levelMatched) {
-    MonsterTemplate(0x603, "m.spr", 1);
+    MonsterTemplate(0x603, "m.spr", HeroOf()->nLev);  // suits the hero
     Encounter(level, 0x603, levelMatched);
     walking_->encounterCountdown = 1;
     StepUntilMoved(kRight);
