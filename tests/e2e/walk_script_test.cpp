@@ -1,9 +1,9 @@
 // The demo world walked through the module's entry: the headless runner over
-// build/data.zip runs commands 0 and 1, then, as the game's start-up will,
-// the test makes the story's World, its document and the Game on the
-// start-up's surface, registers the walking state and stand-ins for the
-// screens not built yet, and the input script (key names) walks on the
-// virtual clock through the frame loop. Command 4 ends the run.
+// build/data.zip runs commands 0 and 1 (the game's start-up, which ends in
+// the main menu), then the test registers stand-ins for the screens not
+// built yet and leaves the menu walking at the walk's cell, and the input
+// script (key names) walks on the virtual clock through the frame loop.
+// Command 4 ends the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -112,13 +112,13 @@ class WalkScript : public ::testing::Test {
 };
 
 TEST_F(WalkScript, LauncherKeysOpenMenuInventoryAndZoom) {
-  // Each screen's stand-in returns to the walk at its first tick.
+  // Each stand-in returns to the walk at its first tick; the menu stays.
   const host::RunResult r = Run("launcher_keys", 8, 6);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(Entered(), (std::vector<std::string>{"Menu 0", "Menu 0", "Inventory 0", "Zoom 0"}))
-      << "the start's menu, then the keys'";
+  EXPECT_EQ(Entered(), (std::vector<std::string>{"Inventory 0", "Zoom 0"}));
+  EXPECT_EQ(states_[59], "Walking");
   EXPECT_EQ(continuePossible_, 1);
-  EXPECT_EQ(states_.back(), "Walking");
+  EXPECT_EQ(states_.back(), "Menu");
 }
 
 TEST_F(WalkScript, VillageToHillsAndBackByTheEdgeExits) {
@@ -179,11 +179,11 @@ struct Golden {
 };
 
 const Golden kGolden[] = {
-    {&kSquare, "village_to_hills", 18, 6, {{39, 0x46734AAD}, {60, 0x366994F1}, {140, 0xCEF90FE7}, {279, 0x19F4FED2}}},
-    {&kSquare, "the_lever", 5, 6, {{39, 0xA652EFB3}, {99, 0x61D540FB}}},
-    {&kSquare, "launcher_keys", 8, 6, {{39, 0xF2A4C469}, {69, 0x92DE41F2}}},
-    {&kWide, "village_to_hills", 18, 6, {{39, 0x85CDFFEB}, {140, 0x51FB2DD4}}},
-    {&kTall, "village_to_hills", 18, 6, {{39, 0x60C934FB}, {140, 0xC5451718}}},
+    {&kSquare, "village_to_hills", 18, 6, {{39, 0x83D5B0A9}, {60, 0x859738E9}, {140, 0xEF46D0E3}, {279, 0x6CA98A23}}},
+    {&kSquare, "the_lever", 5, 6, {{39, 0x6428D24E}, {99, 0xF9CF4C99}}},
+    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {69, 0x6F2B0315}}},
+    {&kWide, "village_to_hills", 18, 6, {{39, 0xC0AD9DC1}, {140, 0x0742FD6F}}},
+    {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
 };
 
 std::string HashText(uint32_t crc) {

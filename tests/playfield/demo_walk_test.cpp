@@ -66,6 +66,7 @@ class DemoWalk : public FilesTest {
     // As the new game's start file does.
     world_->GetHero()->AttachSpriteAt(game_->ObjectLayer(), 8 * 32, 6 * 32, world_->CurrentLevel());
     RegisterStandIns(game_, &screens_);
+    game_->SwitchState("Menu", 0);  // as the start does
     walking_ = static_cast<WalkingState*>(game_->WalkingState());
     Settle();  // "Menu" enters "Walking" at its first tick
     ASSERT_STREQ(Current(), "Walking");

@@ -2,12 +2,11 @@
 // one is registered under every name of the game's state list that the
 // Game left unregistered, each recording how it was entered (name,
 // argument) and acting as the real screen would toward the walk:
-// "Menu" enters "Walking" 0 at its first tick; "Item" copies and frees its
+// "Item" copies and frees its
 // notice and returns to the notice's state with 0; "Sleep" returns with 2;
 // "Combat" keeps its monster, returns to "Walking" 0 when told (EndFight)
 // and deletes a monster made for an encounter when it leaves; the others
-// return to "Walking" 0 at their first tick. After registering, Register
-// repeats the start's switch to "Menu".
+// return to "Walking" 0 at their first tick.
 #pragma once
 
 #include <cstdint>
@@ -71,10 +70,9 @@ class StandInScreen : public GameState {
   bool ticked_ = false;
 };
 
-// Registers a stand-in under each name the game lacks, then "Menu" again.
+// Registers a stand-in under each name the game lacks.
 inline void RegisterStandIns(Game* game, std::vector<StandInEntry>* log) {
   for (const char* name : kGameStateNames) {
     if (game->FindState(name) == nullptr) game->AddState(name, new StandInScreen(log, name));
   }
-  game->SwitchState("Menu", 0);
 }
