@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/pool_files.h"
 #include "game/world.h"
 #include "host/headless_runner.h"
 #include "playfield/collision.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr uint32_t kVillage = 0x1201, kHills = 0x1202;
+constexpr uint32_t kVillage = 0x1201, kHills = 0x1202, kUpper = 0x1203;
 
 std::string ScriptPath(const std::string& name) { return VARNOLT_SOURCE_DIR "/tests/e2e/scripts/" + name + ".txt"; }
 std::string ShotPath(const std::string& name, const Screen& screen, uint32_t frame) {
@@ -45,7 +46,7 @@ class WalkScript : public ::testing::Test {
   // Runs tests/e2e/scripts/<name>.txt (to its end) on that screen with the
   // hero placed at cell (x, y) of the village; hashes and PNGs of `shots`.
   host::RunResult Run(const std::string& name, int32_t x, int32_t y, const Screen& screen = kSquare,
-                      const std::vector<uint32_t>& shots = {}) {
+                      const std::vector<uint32_t>& shots = {}, uint32_t levelUid = kVillage) {
     host::RunOptions o;
     o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
     o.launcher.arenaBytes = 48u << 20;
@@ -61,7 +62,7 @@ class WalkScript : public ::testing::Test {
     }
     Reset();
     host::HeadlessRunner runner(o);
-    runner.SetAfterInit([this, x, y](host::Launcher&) { StartGame(x, y); });
+    runner.SetAfterInit([this, x, y, levelUid](host::Launcher&) { StartGame(levelUid, x, y); });
     runner.SetBeforeFrame([this](host::Launcher&, uint32_t) { Note(); });
     return runner.Run();
   }
@@ -74,10 +75,11 @@ class WalkScript : public ::testing::Test {
     doorShut_.clear();
     edits_.clear();
     modes_.clear();
+    autosaved_.clear();
   }
-  void StartGame(int32_t x, int32_t y) {
+  void StartGame(uint32_t levelUid, int32_t x, int32_t y) {
     WalkStart at;
-    at.x = x, at.y = y;
+    at.levelUid = levelUid, at.x = x, at.y = y;
     game_ = StartWalkGame(at, &screens_);
     world_ = game_->GetWorld();
   }
@@ -95,6 +97,8 @@ class WalkScript : public ::testing::Test {
     doorShut_.push_back(IsBlockedAt(3 * 32 + 16, 4 * 32 + 16, nullptr, level, 0));
     edits_.push_back(level != nullptr ? level->edits.Count() : 0);
     modes_.push_back(game_->TransitionModeNow());
+    uint32_t size = 0;
+    autosaved_.push_back(PoolFileSize("savegame\\save3.dat", &size) + PoolFileSize("savegame\\autoio.ini", &size));
   }
   std::vector<std::string> Entered() const {
     std::vector<std::string> names;
@@ -109,6 +113,7 @@ class WalkScript : public ::testing::Test {
   std::vector<std::string> cells_, states_;
   int32_t continuePossible_ = 0;
   std::vector<int32_t> lit_, doorShut_, edits_, modes_;
+  std::vector<int> autosaved_;  // how many of the autosave's two files exist
 };
 
 TEST_F(WalkScript, LauncherKeysOpenMenuInventoryAndZoom) {
@@ -131,11 +136,24 @@ TEST_F(WalkScript, VillageToHillsAndBackByTheEdgeExits) {
   EXPECT_EQ(cells_[140], "1:6") << "hills_west";
   EXPECT_EQ(levels_.back(), kVillage);
   EXPECT_EQ(cells_.back(), "18:6") << "village_east";
+  EXPECT_EQ(autosaved_.back(), 0) << "one region: no autosave";
   for (const std::string& state : states_) {
     if (state != "Menu") {
       EXPECT_EQ(state, "Walking");
     }
   }
+}
+
+TEST_F(WalkScript, IntoTheCaveAutosaves) {
+  const host::RunResult r = Run("hills_to_cave", 16, 4, kSquare, {}, kHills);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(levels_.size(), 100u);
+  EXPECT_EQ(states_[20], "Story") << "the cave mouth's";
+  EXPECT_EQ(autosaved_[39], 0);
+  EXPECT_EQ(levels_.back(), kUpper);
+  EXPECT_EQ(cells_.back(), "2:9") << "upper_entry";
+  EXPECT_EQ(autosaved_.back(), 2) << "save3.dat and autoio.ini";
+  EXPECT_GT(r.requests.count(0x10002), 0u) << "the files closed";
 }
 
 TEST_F(WalkScript, TheLeverOpensTheDoorAndTheHeroWalksThrough) {
