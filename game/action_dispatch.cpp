@@ -415,7 +415,7 @@ int Game::ExecuteAction(const Action* action) {
   if (action != nullptr && world_ != nullptr && GetHero() != nullptr) {
     if (ActionHandler run = ActionHandlerOf(action->code)) run(ScriptStep{this, world_, GetHero(), action, skipping_});
   }
-  hud_.Refresh(world_, cutscene_);
+  RefreshHud();
   return 0;
 }
 

@@ -149,6 +149,8 @@ class Game : public Application {
   WalkingStateBase* WalkingState() const { return walking_; }
   TalkingStateBase* TalkingState() const { return talking_; }
   WalkHud& Hud() { return hud_; }
+  // The HUD's bar and texts from the hero now, on the page of the mode.
+  void RefreshHud() { hud_.Refresh(world_, cutscene_); }
   const MapLevel* LoadedLevel() const { return levelLoaded_ ? loadedLevel_ : nullptr; }
   const char* LastRegionName() const { return regionName_; }
   // A copy of name (null for none): the region the next level load
@@ -175,6 +177,13 @@ class Game : public Application {
   bool streamingPaused = false;
   // Set by the level-up, statistics and combat states while they show.
   bool cameraFrozen = false;
+  // The song's order when a fight began, kept by the walking state for the
+  // fight's return; 0 none.
+  int32_t savedMusicOrder = 0;
+  // The next camera update builds the whole block window at once; pending
+  // until then.
+  void RequestMapRefresh() { jump_ = true; }
+  bool MapRefreshPending() const { return jump_; }
 
  private:
   void RegisterStates();

@@ -151,6 +151,7 @@ RunResult HeadlessRunner::Run() {
   bool more = true;
   for (uint32_t frame = 0; frame < options_.frames && more; ++frame) {
     bool entered = false;
+    if (beforeFrame_) beforeFrame_(launcher_, frame);
     more = player.RunFrame(frame, &entered);
     if (!entered) break;
     result_.framesRun = frame + 1;

@@ -64,6 +64,9 @@ class HeadlessRunner : public CommandSink {
   explicit HeadlessRunner(const RunOptions& options);
   // Runs after command 1, while the module is bound (tests install apps).
   void SetAfterInit(std::function<void(Launcher&)> hook) { afterInit_ = std::move(hook); }
+  // Runs before each frame's events and commands, with the frame's number,
+  // while the module is bound (tests look at or change module state there).
+  void SetBeforeFrame(std::function<void(Launcher&, uint32_t frame)> hook) { beforeFrame_ = std::move(hook); }
   RunResult Run();
   Launcher& launcher() { return launcher_; }
   VirtualClock& clock() { return clock_; }
@@ -90,6 +93,7 @@ class HeadlessRunner : public CommandSink {
   Launcher launcher_;
   std::unique_ptr<AudioCapture> audio_;  // made before the query: it lays the sound block
   std::function<void(Launcher&)> afterInit_;
+  std::function<void(Launcher&, uint32_t)> beforeFrame_;
   RunResult result_;
   uint32_t command_ = 0;              // the command being sent
   std::vector<uint16_t> lastShot_;    // the picture at the last change shot

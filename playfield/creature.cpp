@@ -116,9 +116,11 @@ void Creature::ShowFrame(int32_t phase) {
 
 // ---- statistics and items ---------------------------------------------------
 
-int32_t Creature::DistanceTo(const Creature* other) const {
-  return FixDistance(ToFixed(PosX), ToFixed(PosY), ToFixed(other->PosX), ToFixed(other->PosY)) >> 16;
+int32_t PixelDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+  return FixDistance(ToFixed(x1), ToFixed(y1), ToFixed(x2), ToFixed(y2)) >> 16;
 }
+
+int32_t Creature::DistanceTo(const Creature* other) const { return PixelDistance(PosX, PosY, other->PosX, other->PosY); }
 
 void Creature::ResetHealth() { nHth = (nLev + 2 * nStr + 3) * 5; }
 

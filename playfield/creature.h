@@ -54,6 +54,9 @@ enum MoveResult : int {
   kMoveMoved = 3,    // walked, or waits for its step accumulator
 };
 
+// The fixed-point distance between two points, in whole pixels (truncated).
+int32_t PixelDistance(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+
 class Creature : public HeapObject {
  public:
   static constexpr int32_t kMaxItems = 1000;

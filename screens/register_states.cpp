@@ -1,12 +1,17 @@
 // The one place that knows every state class built above the game core:
-// the start-up asks for them here before it makes the Game.
+// the start-up asks for them here, and for the forms the walking state
+// opens, before it makes the Game.
 #include "game/game_states.h"
+#include "playfield/walking_state.h"
 #include "screens/menu_state.h"
 #include "screens/shop_state.h"
 #include "screens/story_state.h"
 #include "screens/talking_state.h"
+#include "ui/walk_box_forms.h"
 
 void RegisterGameStates() {
+  RegisterWalkingState();
+  InstallWalkForms();
   RegisterMenuState();
   RegisterTalkingState();
   RegisterStoryState();

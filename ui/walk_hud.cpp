@@ -13,6 +13,7 @@
 #include "ui/form_file.h"
 #include "ui/ui_form.h"
 #include "ui/ui_page.h"
+#include "ui/walk_box_forms.h"
 
 namespace {
 constexpr const char* kFormFile = "menus/walk/walk.def";
@@ -45,6 +46,7 @@ int WalkHud::Create(View* view, World* world, int cutsceneMode) {
   form_ = new UiForm(formLayer_, FormFileForView(kFormFile, view->W(), view->H(), path));
   form_->GotoPage(WalkHudPage(world->Settings().graphicsQuality, 0));
   form_->Draw();
+  SetWalkHudForm(form_);  // the walking state's taps go to this form
   CreateHealthBar(view);
   Refresh(world, cutsceneMode);
   return 1;
@@ -88,6 +90,7 @@ void WalkHud::SelectPage(World* world, int cutsceneMode) {
 
 void WalkHud::Release() {
   if (form_ != nullptr) {
+    SetWalkHudForm(nullptr);
     form_->Release();
     delete form_;
     form_ = nullptr;

@@ -63,6 +63,24 @@ TEST_F(RunnerTest, ScriptEventsReachTheApplicationBeforeTheirFrame) {
   EXPECT_EQ(lastWord0_, uint32_t(kRequestFileClosed)) << "the run ends with command 4";
 }
 
+TEST_F(RunnerTest, TheBeforeFrameHookRunsBeforeEachFramesEvents) {
+  host::RunOptions o = SmallRun(3);
+  o.script = host::ParseInputScript("at 1 key down 2\n", "s");
+  host::HeadlessRunner runner(o);
+  runner.SetAfterInit([this](host::Launcher&) {
+    surface_ = new VTPALMSURFACE(1, 320, 320);
+    gCurrentApp = new RecordingApp(surface_, "App", &log_);
+  });
+  runner.SetBeforeFrame([this](host::Launcher&, uint32_t frame) { log_.push_back("before " + std::to_string(frame)); });
+  runner.Run();
+  gCurrentApp = nullptr;
+  std::vector<std::string> seen;
+  for (const std::string& call : log_) {
+    if (call.rfind("before", 0) == 0 || call.find(".OnKey") != std::string::npos) seen.push_back(call);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"before 0", "before 1", "App.OnKey 1 3 2", "before 2"}));
+}
+
 TEST_F(RunnerTest, QuitRequestEndsTheRunEarly) {
   host::RunOptions o = SmallRun(50);
   o.script = host::ParseInputScript("at 3 pen down 1,1\n", "s");

@@ -1,0 +1,236 @@
+// The demo world walked through the module's entry: the headless runner over
+// build/data.zip runs commands 0 and 1 (the game's start-up, which ends in
+// the main menu), then the test registers stand-ins for the screens not
+// built yet and leaves the menu walking at the walk's cell, and the input
+// script (key names) walks on the virtual clock through the frame loop.
+// Command 4 ends the run.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/game.h"
+#include "game/pool_files.h"
+#include "game/world.h"
+#include "host/headless_runner.h"
+#include "playfield/collision.h"
+#include "playfield/hero.h"
+#include "playfield/map_level.h"
+#include "playfield/walking_state.h"
+#include "tests/e2e/demo_screens.h"
+#include "tests/support/demo_module.h"
+#include "tests/support/walk_startup.h"
+
+namespace {
+
+constexpr uint32_t kVillage = 0x1201, kHills = 0x1202, kUpper = 0x1203;
+
+std::string ScriptPath(const std::string& name) { return VARNOLT_SOURCE_DIR "/tests/e2e/scripts/" + name + ".txt"; }
+std::string ShotPath(const std::string& name, const Screen& screen, uint32_t frame) {
+  return testing::TempDir() + "varnolt_walk_" + name + "_" + screen.mode + "_" + std::to_string(frame) + ".png";
+}
+host::KeyLayout KeysOf(const Screen& screen) {
+  host::KeyLayout keys;
+  keys.mode = screen.mode;
+  keys.screenHeight = screen.height;
+  return keys;
+}
+
+class WalkScript : public ::testing::Test {
+ protected:
+  void TearDown() override { ForgetWalkGlobals(); }  // the heap went with the arena
+
+  // Runs tests/e2e/scripts/<name>.txt (to its end) on that screen with the
+  // hero placed at cell (x, y) of the village; hashes and PNGs of `shots`.
+  host::RunResult Run(const std::string& name, int32_t x, int32_t y, const Screen& screen = kSquare,
+                      const std::vector<uint32_t>& shots = {}, uint32_t levelUid = kVillage) {
+    host::RunOptions o;
+    o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
+    o.launcher.arenaBytes = 48u << 20;
+    o.launcher.heapRegions = {24u << 20};
+    o.quiet = true;
+    const host::ScriptResult script = host::LoadInputScript(ScriptPath(name), KeysOf(screen));
+    EXPECT_TRUE(script.error.empty()) << script.error;
+    o.script = script;
+    o.frames = script.end.frame;
+    for (uint32_t f : shots) {
+      o.hashes.frames.insert(f);
+      o.screenshots.emplace(f, ShotPath(name, screen, f));
+    }
+    Reset();
+    host::HeadlessRunner runner(o);
+    runner.SetAfterInit([this, x, y, levelUid](host::Launcher&) { StartGame(levelUid, x, y); });
+    runner.SetBeforeFrame([this](host::Launcher&, uint32_t) { Note(); });
+    return runner.Run();
+  }
+  void Reset() {
+    screens_.clear();
+    levels_.clear();
+    cells_.clear();
+    states_.clear();
+    lit_.clear();
+    doorShut_.clear();
+    edits_.clear();
+    modes_.clear();
+    autosaved_.clear();
+  }
+  void StartGame(uint32_t levelUid, int32_t x, int32_t y) {
+    WalkStart at;
+    at.levelUid = levelUid, at.x = x, at.y = y;
+    game_ = StartWalkGame(at, &screens_);
+    world_ = game_->GetWorld();
+  }
+  // What each frame starts with: the hero's level and cell, the state.
+  void Note() {
+    const Hero* hero = world_->GetHero();
+    const GameState* state = game_->CurrentState();
+    levels_.push_back(world_->CurrentLevelUid());
+    cells_.push_back(std::to_string((hero->PosX + 16) / 32) + ":" + std::to_string((hero->PosY + 26) / 32));
+    states_.push_back(state != nullptr ? state->Name() : "none");
+    continuePossible_ = world_->Saves().continuePossible;
+    const WalkingState* walking = static_cast<const WalkingState*>(game_->WalkingState());
+    lit_.push_back(walking != nullptr ? walking->actionLit : 0);
+    const MapLevel* level = world_->CurrentLevel();
+    doorShut_.push_back(IsBlockedAt(3 * 32 + 16, 4 * 32 + 16, nullptr, level, 0));
+    edits_.push_back(level != nullptr ? level->edits.Count() : 0);
+    modes_.push_back(game_->TransitionModeNow());
+    uint32_t size = 0;
+    autosaved_.push_back(PoolFileSize("savegame\\save3.dat", &size) + PoolFileSize("savegame\\autoio.ini", &size));
+  }
+  std::vector<std::string> Entered() const {
+    std::vector<std::string> names;
+    for (const StandInEntry& e : screens_) names.push_back(e.name + " " + std::to_string(e.arg));
+    return names;
+  }
+
+  Game* game_ = nullptr;
+  World* world_ = nullptr;
+  std::vector<StandInEntry> screens_;
+  std::vector<uint32_t> levels_;
+  std::vector<std::string> cells_, states_;
+  int32_t continuePossible_ = 0;
+  std::vector<int32_t> lit_, doorShut_, edits_, modes_;
+  std::vector<int> autosaved_;  // how many of the autosave's two files exist
+};
+
+TEST_F(WalkScript, LauncherKeysOpenMenuInventoryAndZoom) {
+  // Each stand-in returns to the walk at its first tick; the menu stays.
+  const host::RunResult r = Run("launcher_keys", 8, 6);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(Entered(), (std::vector<std::string>{"Inventory 0", "Zoom 0"}));
+  EXPECT_EQ(states_[59], "Walking");
+  EXPECT_EQ(continuePossible_, 1);
+  EXPECT_EQ(states_.back(), "Menu");
+}
+
+TEST_F(WalkScript, VillageToHillsAndBackByTheEdgeExits) {
+  // Walk east off the village, wait for the fades, walk west back.
+  const host::RunResult r = Run("village_to_hills", 18, 6);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(levels_.size(), 280u);
+  EXPECT_EQ(levels_[39], kVillage);
+  EXPECT_EQ(levels_[140], kHills);
+  EXPECT_EQ(cells_[140], "1:6") << "hills_west";
+  EXPECT_EQ(levels_.back(), kVillage);
+  EXPECT_EQ(cells_.back(), "18:6") << "village_east";
+  EXPECT_EQ(autosaved_.back(), 0) << "one region: no autosave";
+  for (const std::string& state : states_) {
+    if (state != "Menu") {
+      EXPECT_EQ(state, "Walking");
+    }
+  }
+}
+
+TEST_F(WalkScript, IntoTheCaveAutosaves) {
+  const host::RunResult r = Run("hills_to_cave", 16, 4, kSquare, {}, kHills);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(levels_.size(), 100u);
+  EXPECT_EQ(states_[20], "Story") << "the cave mouth's";
+  EXPECT_EQ(autosaved_[39], 0);
+  EXPECT_EQ(levels_.back(), kUpper);
+  EXPECT_EQ(cells_.back(), "2:9") << "upper_entry";
+  EXPECT_EQ(autosaved_.back(), 2) << "save3.dat and autoio.ini";
+  EXPECT_GT(r.requests.count(0x10002), 0u) << "the files closed";
+}
+
+TEST_F(WalkScript, TheLeverOpensTheDoorAndTheHeroWalksThrough) {
+  const host::RunResult r = Run("the_lever", 5, 6);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(lit_.size(), 180u);
+  EXPECT_EQ(lit_[39], 1) << "the button is lit";
+  EXPECT_EQ(doorShut_[39], 1);
+  EXPECT_EQ(edits_[39], 0);
+  EXPECT_EQ(edits_[99], 2) << "the lever and the door, logged";
+  EXPECT_EQ(doorShut_[99], 0);
+  EXPECT_EQ(cells_[125], "3:6") << "below the door";
+  EXPECT_EQ(cells_.back(), "3:2") << "through the doorway into the house";
+}
+
+TEST_F(WalkScript, TheHillsSlimeStartsAFight) {
+  const host::RunResult r = Run("hills_slime", 18, 6);
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_EQ(states_.back(), "Combat");
+  EXPECT_EQ(levels_.back(), kHills);
+  EXPECT_EQ(screens_.back().name, "Combat");
+  EXPECT_NE(screens_.back().arg, 0) << "the slime";
+  // The white fade runs before the fight, and the walk stops under it.
+  const size_t fight = size_t(std::find(states_.begin(), states_.end(), "Combat") - states_.begin());
+  size_t white = 0;
+  for (size_t i = 0; i < fight; ++i) white += modes_[i] == kFadeOutToWhite;
+  EXPECT_GE(white, 3u);
+  EXPECT_EQ(modes_[fight - 1], kFadeOutToWhite);
+}
+
+// ---- golden frames ----
+//
+// CRC-32s of the logical picture at frames of each walk. A mismatch names
+// the PNGs the run wrote; a new table, when a picture was meant to change:
+//   VARNOLT_PRINT_GOLDEN=1 build/tests/e2e_tests --gtest_filter='WalkScript.Golden*'
+struct Golden {
+  const Screen* screen;
+  const char* walk;
+  int32_t x, y;  // the hero's start cell in the village
+  std::vector<std::pair<uint32_t, uint32_t>> hashes;  // frame, CRC-32
+};
+
+const Golden kGolden[] = {
+    {&kSquare, "village_to_hills", 18, 6, {{39, 0x83D5B0A9}, {60, 0x859738E9}, {140, 0xEF46D0E3}, {279, 0x6CA98A23}}},
+    {&kSquare, "the_lever", 5, 6, {{39, 0x6428D24E}, {99, 0xF9CF4C99}}},
+    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {69, 0x6F2B0315}}},
+    {&kWide, "village_to_hills", 18, 6, {{39, 0xC0AD9DC1}, {140, 0x0742FD6F}}},
+    {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
+};
+
+std::string HashText(uint32_t crc) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%08X", crc);
+  return text;
+}
+
+TEST_F(WalkScript, GoldenFramesOfEachWalkTwice) {
+  const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
+  for (const Golden& g : kGolden) {
+    std::vector<uint32_t> frames;
+    for (const auto& h : g.hashes) frames.push_back(h.first);
+    const host::RunResult first = Run(g.walk, g.x, g.y, *g.screen, frames);
+    const host::RunResult second = Run(g.walk, g.x, g.y, *g.screen, frames);
+    EXPECT_EQ(first.hashes, second.hashes) << g.walk << " on " << g.screen->mode << ": not repeatable";
+    std::string row = std::string("    {&k") + g.screen->name + ", \"" + g.walk + "\", " + std::to_string(g.x) + ", " +
+                      std::to_string(g.y) + ", {";
+    for (const auto& [frame, crc] : g.hashes) {
+      const auto got = first.hashes.find(frame);
+      const uint32_t value = got != first.hashes.end() ? got->second : 0;
+      row += "{" + std::to_string(frame) + ", " + HashText(value) + "}, ";
+      if (!print) {
+        EXPECT_EQ(HashText(value), HashText(crc))
+            << g.walk << " on " << g.screen->mode << " frame " << frame << ": " << ShotPath(g.walk, *g.screen, frame);
+      }
+    }
+    if (print) printf("%s}},\n", row.substr(0, row.size() - 2).c_str());
+  }
+}
+
+}  // namespace
