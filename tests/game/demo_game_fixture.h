@@ -14,4 +14,15 @@ class DemoGameTest : public GameTest {
     options.heapRegions = {24u << 20};
     Restart(options);
   }
+
+  // The current state's name, "(none)" without one; its input and ticks.
+  const char* Current() {
+    const GameState* s = game_->CurrentState();
+    return s != nullptr ? s->Name() : "(none)";
+  }
+  void Key(int32_t key) { game_->CurrentState()->OnKey(1, key, 0); }
+  void Pen(int32_t x, int32_t y) { game_->CurrentState()->OnPen(4, x, y); }
+  void Ticks(int n) {
+    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->Tick();
+  }
 };

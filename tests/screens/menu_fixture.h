@@ -23,7 +23,7 @@
 #include "sound/sound_kit.h"
 #include "sound/sound_output.h"
 #include "sound/vt_sound.h"
-#include "tests/game/game_fixture.h"
+#include "tests/game/demo_game_fixture.h"
 #include "tests/support/demo_module.h"
 #include "ui/ui_control.h"
 #include "ui/ui_form.h"
@@ -37,18 +37,11 @@ class SilentOutput : public SoundOutput {
   void Close() override {}
 };
 
-class MenuTest : public GameTest {
+class MenuTest : public DemoGameTest {
  protected:
   static constexpr uint32_t kLevel = 0x41;
   static constexpr int32_t kMarkZ = 77777;
 
-  void MountData() override {
-    host::LauncherOptions options = OptionsWith({});
-    options.dataPath = DemoArchive();
-    options.arenaBytes = 40u << 20;
-    options.heapRegions = {24u << 20};
-    Restart(options);
-  }
   void SetUp() override {
     GameTest::SetUp();
     output_ = new SilentOutput;

@@ -120,15 +120,6 @@ class ShopTest : public DemoGameTest {
     game_->SwitchState("Shop", intptr_t(&params_));
   }
   ShopState* Shop() { return static_cast<ShopState*>(game_->FindState("Shop")); }
-  const char* Current() {
-    const GameState* s = game_->CurrentState();
-    return s != nullptr ? s->Name() : "(none)";
-  }
-  void Key(int32_t key) { game_->CurrentState()->OnKey(1, key, 0); }
-  void Pen(int32_t x, int32_t y) { game_->CurrentState()->OnPen(4, x, y); }
-  void Ticks(int n) {
-    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->Tick();
-  }
 
   // The names of the page's entries, in order.
   std::string Names() {

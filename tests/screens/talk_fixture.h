@@ -52,15 +52,6 @@ class TalkGameTest : public DemoGameTest {
 
   TalkingState* Talk() { return static_cast<TalkingState*>(game_->TalkingState()); }
   StoryState* Story() { return static_cast<StoryState*>(game_->FindState("Story")); }
-  const char* Current() {
-    const GameState* s = game_->CurrentState();
-    return s != nullptr ? s->Name() : "(none)";
-  }
-  void Key(int32_t key) { game_->CurrentState()->OnKey(1, key, 0); }
-  void Pen(int32_t x, int32_t y) { game_->CurrentState()->OnPen(4, x, y); }
-  void Ticks(int n) {
-    for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->Tick();
-  }
   void Frames(int n) {
     for (int i = 0; i < n && game_->CurrentState() != nullptr; ++i) game_->CurrentState()->FrameTick();
   }
