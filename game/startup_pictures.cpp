@@ -16,21 +16,21 @@ const char kLoadingRight[] = "menus\\main\\loading2_right.spr";
 constexpr PicturePlace kAlone = {0, 0, {{nullptr, 0, 0}, {nullptr, 0, 0}}};
 }  // namespace
 
-const PictureSpec kFirstLoadPicture = {
+const PictureLayout kFirstLoadPicture = {
     "load\\load1.spr", 0, 1,
     {kAlone,
      {80, 0, {{kCoverBlack, 0, 0}, {kCoverBlack, 400, 0}}},
      {0, 80, {{kLoadingBottom, 0, 0}, {kLoadingBottom, 0, 400}}}},
 };
 
-const PictureSpec kSecondLoadPicture = {
+const PictureLayout kSecondLoadPicture = {
     "load\\load2.spr", 1, 1,
     {kAlone,
      {80, 0, {{kLoadingLeft, 0, 0}, {kLoadingRight, 400, 0}}},
      {0, 80, {{kLoadingTop, 0, 0}, {kLoadingBottom, 0, 400}}}},
 };
 
-const PictureSpec kExitPicture = {
+const PictureLayout kExitPicture = {
     "load\\exit_full.spr", 3, 1,
     {kAlone,
      {80, 0, {{kCoverBlack, 0, 0}, {kCoverBlack, 400, 0}}},
@@ -43,7 +43,7 @@ PictureShape ShapeOf(int32_t width, int32_t height) {
   return kShapeSquare;
 }
 
-PictureGroup ShowPicture(Layer* layer, const PictureSpec& desc, PictureShape shape) {
+PictureGroup ShowPicture(Layer* layer, const PictureLayout& desc, PictureShape shape) {
   const PicturePlace& place = desc.places[shape];
   PictureGroup group;
   group.picture = layer->AddSpriteFromFile(desc.file, place.x, place.y, desc.z, 0, 0, 0);

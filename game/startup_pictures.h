@@ -30,16 +30,16 @@ struct PicturePlace {
 };
 
 // One picture with its pieces for every shape, and the depths in the layer.
-struct PictureSpec {
+struct PictureLayout {
   const char* file;
   int32_t z;
   int32_t pieceZ;
   PicturePlace places[kPictureShapes];
 };
 
-extern const PictureSpec kFirstLoadPicture;
-extern const PictureSpec kSecondLoadPicture;
-extern const PictureSpec kExitPicture;
+extern const PictureLayout kFirstLoadPicture;
+extern const PictureLayout kSecondLoadPicture;
+extern const PictureLayout kExitPicture;
 
 struct PictureGroup {
   Sprite* picture = nullptr;
@@ -49,7 +49,7 @@ struct PictureGroup {
 
 // Loads the picture, then its pieces, into the layer; every file is
 // mandatory (a missing one ends in the fatal "Failed to open file").
-PictureGroup ShowPicture(Layer* layer, const PictureSpec& desc, PictureShape shape);
+PictureGroup ShowPicture(Layer* layer, const PictureLayout& desc, PictureShape shape);
 void SetPictureAlpha(PictureGroup* group, int32_t alpha);
 void DeletePieces(Layer* layer, PictureGroup* group);
 // The picture, then its pieces.

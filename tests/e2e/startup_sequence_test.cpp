@@ -56,7 +56,7 @@ std::ostream& operator<<(std::ostream& out, const Shown& s) {
 }
 
 // The picture's file and its pieces' files.
-std::set<std::string> FilesOf(const PictureSpec& desc) {
+std::set<std::string> FilesOf(const PictureLayout& desc) {
   std::set<std::string> files = {desc.file};
   for (const PicturePlace& place : desc.places) {
     for (const PiecePlace& piece : place.pieces) {
@@ -82,7 +82,7 @@ std::vector<Shown> ShownIn(const BlitRecorder& recorder, uint32_t base, uint32_t
 
 // The picture and its pieces at one alpha in one frame. Every demo picture
 // is ALPHA_LAYER, so at alpha 0 nothing of it is drawn.
-void AddGroup(std::vector<Shown>* out, const PictureSpec& desc, PictureShape shape,
+void AddGroup(std::vector<Shown>* out, const PictureLayout& desc, PictureShape shape,
               uint32_t frame, int32_t alpha) {
   if (alpha == 0) return;
   const PicturePlace& place = desc.places[shape];

@@ -54,7 +54,7 @@ class BorrowingDocument : public Document {
 
 class GameTest : public TileTest {
  protected:
-  struct LevelSpec {
+  struct LevelPlan {
     uint32_t uid;
     int32_t width, height;
     const char* name = "field";
@@ -135,18 +135,18 @@ class GameTest : public TileTest {
 
   // A region with one map of these levels, its cells written (fill in
   // every cell) to the region file. Returns the first level.
-  MapLevel* Region(uint32_t uid, const char* name, const std::vector<LevelSpec>& levels, LevelCell fill = {}) {
+  MapLevel* Region(uint32_t uid, const char* name, const std::vector<LevelPlan>& levels, LevelCell fill = {}) {
     MapRegion* region = AddRegion(name, uid);
     Map* map = AddMap(region, "map", uid + 1);
     story::MapRegion cells;
     cells.uid = uid;
     story::Map cellMap;
-    for (const LevelSpec& spec : levels) {
-      AddLevel(map, spec.name, spec.uid, spec.width, spec.height);
+    for (const LevelPlan& plan : levels) {
+      AddLevel(map, plan.name, plan.uid, plan.width, plan.height);
       story::MapLevel level;
-      level.width = spec.width;
-      level.height = spec.height;
-      level.cells.assign(size_t(spec.width) * size_t(spec.height), fill);
+      level.width = plan.width;
+      level.height = plan.height;
+      level.cells.assign(size_t(plan.width) * size_t(plan.height), fill);
       cellMap.levels.push_back(level);
     }
     cells.maps.push_back(cellMap);

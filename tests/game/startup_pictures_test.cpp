@@ -69,7 +69,7 @@ TEST_F(StartupPicturesTest, EachPictureSitsWithItsPiecesWhereTheScreenShapeSaysA
   const std::string left = "menus\\main\\loading2_left.spr";
   const std::string right = "menus\\main\\loading2_right.spr";
   struct Case {
-    const PictureSpec* desc;
+    const PictureLayout* desc;
     PictureShape shape;
     std::vector<Placed> shown;  // the picture, then its pieces
   };

@@ -82,7 +82,7 @@ class TalkTest : public TalkGameTest {
     game_->SetCameraPosition(160, 160);
   }
 
-  NpcRecord* AddPerson(uint32_t uid, const std::vector<TopicSpec>& topics, const char* name = "Ada") {
+  NpcRecord* AddPerson(uint32_t uid, const std::vector<TopicLine>& topics, const char* name = "Ada") {
     NpcRecord* person = MakePerson(name, topics);
     world_->Npcs().Add(person);
     world_->RegisterRecord(person, uid);

@@ -12,20 +12,20 @@
 #include "game/npc_record.h"
 #include "tests/game/world_fixture.h"
 
-struct ActionSpec {
+struct ActionLine {
   uint16_t code;
   uint32_t a = 0, b = 0, c = 0;
   const char* text = nullptr;
 };
 
-struct TopicSpec {
+struct TopicLine {
   const char* key;
   uint32_t doneFlag = 0;
   uint32_t conditionFlag = 0;  // the topic needs this flag set
   const char* reply = nullptr;
   const char* answer = nullptr;
   const char* followUp = nullptr;
-  std::vector<ActionSpec> actions = {};
+  std::vector<ActionLine> actions = {};
 };
 
 struct PersonDeleter {
@@ -33,31 +33,31 @@ struct PersonDeleter {
 };
 using PersonPtr = std::unique_ptr<NpcRecord, PersonDeleter>;
 
-inline Action* MakeAction(const ActionSpec& spec) {
+inline Action* MakeAction(const ActionLine& line) {
   Action* action = new Action;
-  action->code = spec.code;
-  action->a = spec.a, action->b = spec.b, action->c = spec.c;
-  if (spec.text != nullptr) action->AdoptText(DupString(spec.text));
+  action->code = line.code;
+  action->a = line.a, action->b = line.b, action->c = line.c;
+  if (line.text != nullptr) action->AdoptText(DupString(line.text));
   return action;
 }
 
-inline NpcRecord* MakePerson(const char* name, const std::vector<TopicSpec>& topics) {
+inline NpcRecord* MakePerson(const char* name, const std::vector<TopicLine>& topics) {
   NpcRecord* person = new NpcRecord;
   person->name = DupString(name);
-  for (const TopicSpec& spec : topics) {
+  for (const TopicLine& line : topics) {
     NpcTopic* topic = new NpcTopic;
-    topic->key = DupString(spec.key);
-    topic->reply = DupString(spec.reply != nullptr ? spec.reply : spec.key);
-    topic->answer = DupString(spec.answer != nullptr ? spec.answer : spec.key);
-    topic->followUp = spec.followUp != nullptr ? DupString(spec.followUp) : nullptr;
-    topic->doneFlag = spec.doneFlag;
-    if (spec.conditionFlag != 0) {
+    topic->key = DupString(line.key);
+    topic->reply = DupString(line.reply != nullptr ? line.reply : line.key);
+    topic->answer = DupString(line.answer != nullptr ? line.answer : line.key);
+    topic->followUp = line.followUp != nullptr ? DupString(line.followUp) : nullptr;
+    topic->doneFlag = line.doneFlag;
+    if (line.conditionFlag != 0) {
       Condition c;
       c.kind = kConditionFlagSet;
-      c.a = spec.conditionFlag;
+      c.a = line.conditionFlag;
       topic->condition.Add(c);
     }
-    for (size_t i = 0; i < spec.actions.size(); ++i) topic->actions.Insert(MakeAction(spec.actions[i]), uint32_t(i));
+    for (size_t i = 0; i < line.actions.size(); ++i) topic->actions.Insert(MakeAction(line.actions[i]), uint32_t(i));
     person->topics.Add(topic);
   }
   return person;

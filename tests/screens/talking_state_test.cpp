@@ -196,7 +196,7 @@ TEST_F(AnswersTest, ATapPicksALineThenChoosesItInsideTheHighlight) {
 
 class SuspendTest : public TalkTest {
  protected:
-  NpcRecord* Person(std::vector<ActionSpec> actions, const char* followUp = nullptr) {
+  NpcRecord* Person(std::vector<ActionLine> actions, const char* followUp = nullptr) {
     return AddPerson(0x2100, {{"[main]:Hello", 0, 0, "Hi.", nullptr, followUp, actions},
                               {"Bye", 0, 0, "Farewell.", "Goodbye."}});
   }

@@ -97,7 +97,7 @@ class TopicMenuTest : public WorldTest {
     delete menu;
     return shown;
   }
-  void Person(const std::vector<TopicSpec>& topics) { person_.reset(MakePerson("Ada", topics)); }
+  void Person(const std::vector<TopicLine>& topics) { person_.reset(MakePerson("Ada", topics)); }
   void TearDown() override {
     person_.reset();
     WorldTest::TearDown();
@@ -119,7 +119,7 @@ TEST_F(TopicMenuTest, MainTopicsMergeByPriorityAsTheEdgeCasesSay) {
       {{"[MAIN]:A#4", "[main]:B#4294967295"}, {"[MAIN]:A#4"}},  // unsigned, case ignored
   };
   for (const Case& c : cases) {
-    std::vector<TopicSpec> topics;
+    std::vector<TopicLine> topics;
     for (const char* key : c.keys) topics.push_back({key});
     Person(topics);
     EXPECT_EQ(Shown("[main]"), c.shown) << c.keys[0] << ", " << c.keys[1];
@@ -167,7 +167,7 @@ TEST_F(TopicMenuTest, ASubKeyLineShowsOneOfItsTopicsAtRandom) {
 }
 
 TEST_F(TopicMenuTest, TopicsBeyondALinesTenSlotsAreDropped) {
-  std::vector<TopicSpec> topics;
+  std::vector<TopicLine> topics;
   std::vector<std::string> keys;
   for (int i = 0; i < 11; ++i) keys.push_back("[main]:s:T" + std::to_string(i));
   for (const std::string& key : keys) topics.push_back({key.c_str()});

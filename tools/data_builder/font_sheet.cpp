@@ -9,7 +9,7 @@
 namespace databuild {
 namespace {
 
-struct SheetSpec {
+struct SheetHeader {
   std::string glyphs, chars;
   int depth = 16, scale = 1;
   int pitch = 0;  // every glyph's cell this wide (fixed pitch), 0 = its own width
@@ -18,8 +18,8 @@ struct SheetSpec {
   std::vector<uint32_t> inks;
 };
 
-SheetSpec ReadSpec(const std::string& text, const std::string& where) {
-  SheetSpec s;
+SheetHeader ReadSheetHeader(const std::string& text, const std::string& where) {
+  SheetHeader s;
   for (const RecipeLine& l : ParseRecipe(text, where)) {
     RecipeReader r(l, where);
     if (l.key == "glyphs") { r.ExpectCount(1, 1); s.glyphs = r.String(0); }
@@ -79,7 +79,7 @@ void CheckCharsFile(const std::string& chars, const std::string& where) {
 }
 
 Picture BuildFontSheet(const std::string& text, const std::string& where, SourceContext& context) {
-  const SheetSpec s = ReadSpec(text, where);
+  const SheetHeader s = ReadSheetHeader(text, where);
   const GlyphArt& art = context.Glyphs(s.glyphs, where);
   const std::string chars = context.Read(s.chars, where);
   CheckCharsFile(chars, s.chars);
