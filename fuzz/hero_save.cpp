@@ -82,13 +82,8 @@ bool Consistent(const Hero& hero) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static host::BoundModule module(16u << 20);
-  static const bool mounted = [] {
-    VfsMount();
-    gFileSystem = new FileSystem;
-    return true;
-  }();
-  (void)mounted;
-  WriteFuzzPoolFile("fuzz.sav", data, uint32_t(size < kPoolFileMaxBytes ? size : kPoolFileMaxBytes));
+  MountFilesOnce();
+  WriteFuzzPoolFile("fuzz.sav", data, size);
   const uint32_t before = HeapAllocated();
   StringPool::Create();
   World* world = SmallWorld();

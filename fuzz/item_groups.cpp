@@ -73,13 +73,8 @@ uint32_t TouchAll(World* world) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static host::BoundModule module(16u << 20);
-  static const bool mounted = [] {
-    VfsMount();
-    gFileSystem = new FileSystem;
-    return true;
-  }();
-  (void)mounted;
-  WriteFuzzPoolFile("fuzz.itm", data, uint32_t(size < kPoolFileMaxBytes ? size : kPoolFileMaxBytes));
+  MountFilesOnce();
+  WriteFuzzPoolFile("fuzz.itm", data, size);
   const uint32_t before = HeapAllocated();
   StringPool::Create();
   World* world = new World;

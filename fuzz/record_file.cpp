@@ -59,8 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1 + steps) return 0;
   const uint8_t* schedule = data + 1;
   const size_t fileBytes = size - 1 - steps;
-  WriteFuzzPoolFile("fuzz.rec", data + 1 + steps,
-                    uint32_t(fileBytes < kPoolFileMaxBytes ? fileBytes : kPoolFileMaxBytes));
+  WriteFuzzPoolFile("fuzz.rec", data + 1 + steps, fileBytes);
   const uint32_t before = HeapAllocated();
   {
     RecordFile file;

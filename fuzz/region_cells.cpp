@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     StringPool::Create();
     return BuildStory(new World);
   }();
-  WriteFuzzPoolFile(kPath, data, uint32_t(size < kPoolFileMaxBytes ? size : kPoolFileMaxBytes));
+  WriteFuzzPoolFile(kPath, data, size);
   const uint32_t before = HeapAllocated();
   const int edits = region->maps.At(0)->levels.At(0)->edits.Count();
   region->LoadCells();

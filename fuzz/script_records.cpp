@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gFileSystem = new FileSystem;
     return new World;
   }();
-  WriteFuzzPoolFile("fuzz.rec", data, uint32_t(size < kPoolFileMaxBytes ? size : kPoolFileMaxBytes));
+  WriteFuzzPoolFile("fuzz.rec", data, size);
   const uint32_t before = HeapAllocated();
   uint32_t sum = 0;
   {
