@@ -123,3 +123,9 @@ level = level:Upper
 repeatable = 1
 if acted @upper_terminal
 do story "#CSTATION 7 ONLINE\nCRYSTAL ARRAY: 3 OF 12\nWARNING: SEAL OPEN\n> _"
+
+; The leviathan waits in the lower cave (once: a beaten one stays gone).
+[trigger "the leviathan"]
+uid = 0x400F
+level = level:Lower
+do spawn_monster monster:Leviathan, level:Lower, @lower_leviathan

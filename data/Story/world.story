@@ -36,3 +36,7 @@ uid = 0x1305
 uid = 0x1401
 title = "Mira's old key"
 about = "Mira lost her old key somewhere in the hills east of the village."
+
+; The leviathan's reward flag: beating it reaches the next level.
+[flag "leviathan_slain"]
+uid = 0x1306

@@ -27,7 +27,7 @@ const ListRule kRules[] = {
     {"bitmaps", "npcpremade", kWalkFullFolder, ".bmp", false, false},
     {"bitmaps", "npchair", kWalkPartsFolder, ".bmp", false, false},
     {"bitmaps", "npchead", kWalkPartsFolder, ".bmp", false, false},
-    {"bitmaps", "combatbg", "", "", true, false},
+    {"bitmaps", "combatbg", "combat/background/", ".bmp", true, false},
 };
 
 using Lines = std::map<std::string, RecipeLine>;  // "section/key" -> its line

@@ -1,8 +1,8 @@
 // Checks of "gfx.ini", the graphics configuration the world reads at start:
 // the two fonts ([fonts] genfont, bigfont: fonts/<name>.fnt) and the name
 // lists of [bitmaps] (npcbody, npchead, npchair: npc/walk_parts/<name>.bmp;
-// npcpremade: npc/walk_full/<name>.bmp; combatbg: the combat backdrops, which
-// may stay empty). Names are quoted (an unquoted word reads as a number);
+// npcpremade: npc/walk_full/<name>.bmp; combatbg: the combat backdrops,
+// combat/background/<name>.bmp, which may stay empty). Names are quoted (an unquoted word reads as a number);
 // each list is one key line (a second line would fill another occurrence of
 // the section, which the game never reads). The hero first shows body 21
 // (entry 21 mod the list's length) and, once a save is loaded, the first
