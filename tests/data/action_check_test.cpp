@@ -141,8 +141,12 @@ std::string AnimationRefusal(const databuild::ActionPlay& play) {
   const std::vector<databuild::Member> members = {
       TextMember("actions/hit.txt",
                  "[hit]\nAnimation = ON_SPRITE1, 0, \"Attack\", 1\nAnimation = ON_SPRITE2, 5, \"Damage\", 2\n"
-                 "Animation = ON_SPRITE2, 9, \"none\", 1\n"),
-      TextMember("f/attacker.spr", "bmp = \"f/a.bmp\"\nAnimation = \"attack\", 2, \"AB\"\n"),
+                 "Animation = ON_SPRITE2, 9, \"none\", 1\nEffect = ON_SPRITE1, 0, 9, \"trail\", 1\n"),
+      TextMember("effects/trail.txt", "[trail]\nType = ANIMTRAIL\n"),
+      TextMember("actions/shake.txt", "[shake]\nEffect = ON_SPRITE1, 0, 9, \"quake\", 1\n"),
+      TextMember("effects/quake.txt", "[quake]\nType = EARTHSHAKE\n"),
+      TextMember("actions/flurry.txt", "[flurry]\nEffect = ON_SPRITE1, 0, 9, \"trail\", 1\n"),
+      TextMember("f/attacker.spr", "bmp = \"f/a.bmp\"\nAnimation = \"attack\", 2, \"AB\"\nAnimation = \"trail\", 2, \"AB\"\n"),
       TextMember("f/victim.spr", "; Animation = \"Damage1\" in a comment is none\nAnimation = \"Damage\", 2, \"AB\"\n"),
       TextMember("f/hero.spr", "Animation = \"Damage\", 2, \"A\"\nAnimation = \"Damage1\", 2, \"A\"\n"
                                "Animation = \"Damage2\", 2, \"A\"\nAnimation = \"Damage3\", 2, \"A\"\n"
@@ -166,6 +170,9 @@ TEST(ActionCheck, EveryAnimationAPlayAsksIsInTheSpriteItPlaysOn) {
        "actions/hit.txt:2: \"Attack\" is not an animation of f/victim.spr (the bat)"},
       {{"hit", "f/attacker.spr", "f/victim.spr", true, "w"}, "actions/hit.txt:3: \"Damage1\" is not an animation of f/victim.spr"},
       {{"hit", "f/attacker.spr", "f/gone.spr", false, "the bat"}, "the bat: the sprite f/gone.spr is not in the archive"},
+      {{"shake", "f/victim.spr", "f/hero.spr", false, "w"}, ""},
+      {{"flurry", "f/victim.spr", "f/hero.spr", false, "w"}, "actions/flurry.txt:2: \"trail\" is not an animation of f/victim.spr"},
+      {{"hit", "f/hero.spr", "f/victim.spr", false, "w"}, "actions/hit.txt:2: \"Attack\" is not an animation of f/hero.spr"},
       {{"miss", "f/attacker.spr", "f/victim.spr", false, "the bat"}, "the bat: the action 'miss' (actions/miss.txt)"},
   };
   for (const auto& c : cases) {

@@ -417,6 +417,18 @@ std::vector<std::string> AskedNames(const KeyLine& l, bool posed) {
   return out;
 }
 
+// An ANIMTRAIL effect starts its target's animation of the effect's name.
+bool IsTrail(const std::vector<Member>& members, const std::string& effect) {
+  const Member* m = FindMember(members, "effects/" + effect + ".txt");
+  if (m == nullptr) return false;
+  const Symbols symbols = SymbolsOf(kEffectSymbols);
+  FileScanner scan(m->source, StemOf(m->name), symbols);
+  for (const KeyLine& l : scan.Scan(TextOf(*m))) {
+    if (l.key == "type" && !l.values.empty()) return l.values[0].number == EffectType::ANIMTRAIL;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::set<std::string> SpriteAnimations(const std::string& sprText) {
@@ -447,9 +459,14 @@ void CheckActionAnimations(const std::vector<ActionPlay>& plays, const std::vect
     }
     FileScanner scan(action->source, StemOf(action->name), symbols);
     for (const KeyLine& l : scan.Scan(TextOf(*action))) {
-      if (l.key != "animation" || l.values.size() < 3 || l.values[2].text == "none") continue;
-      const int target = l.values[0].number == ON_SPRITE2 ? 1 : 0;
-      for (const std::string& name : AskedNames(l, play.posed && target == 1)) {
+      const int target = !l.values.empty() && l.values[0].number == ON_SPRITE2 ? 1 : 0;
+      std::vector<std::string> asked;
+      if (l.key == "animation" && l.values.size() >= 3 && l.values[2].text != "none") {
+        asked = AskedNames(l, play.posed && target == 1);
+      } else if (l.key == "effect" && l.values.size() >= 4 && IsTrail(members, l.values[3].text)) {
+        asked = {l.values[3].text};  // a trail plays the animation named like itself
+      }
+      for (const std::string& name : asked) {
         if (!animations[target].count(FoldedName(name)))
           scan.FailAt(l.line, "\"" + name + "\" is not an animation of " + *sprites[target] + " (" + play.who + ")");
       }

@@ -53,8 +53,9 @@ struct ActionPlay {
 };
 
 // Each Animation line of each played action (but "none", which plays
-// nothing) names an animation of the sprite it plays on; the sprite files
-// are in the archive. Throws BuildError "actions/NAME.txt:line: why".
+// nothing) names an animation of the sprite it plays on, and so does each
+// ANIMTRAIL Effect line (the trail plays the animation named like the
+// effect); the sprite files are in the archive. Throws BuildError "actions/NAME.txt:line: why".
 void CheckActionAnimations(const std::vector<ActionPlay>& plays, const std::vector<Member>& members);
 
 // The animation names of a sprite definition's Animation lines, folded.
