@@ -254,18 +254,7 @@ TEST_F(LevelCombatPlayerTest, TheDemoActionPlaysToItsResultFrameOverTheActionLay
 
 // ---- the wide and the tall view ----
 
-class LevelViewTest : public LevelStateTest, public ::testing::WithParamInterface<char> {
- protected:
-  void MountData() override {
-    const bool wide = GetParam() == 'L';
-    Restart(DemoOptions(GetParam(), wide ? 480 : 320, wide ? 320 : 480));
-  }
-  void BeforeGame() override {
-    delete surface_;
-    surface_ = GetParam() == 'L' ? new VTPALMSURFACE(1, 480, 320) : new VTPALMSURFACE(1, 320, 480);
-    LevelStateTest::BeforeGame();
-  }
-};
+using LevelViewTest = InWideOrTallView<LevelStateTest>;
 
 TEST_P(LevelViewTest, CoversLayersAndIcons) {
   WearBoth();
