@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include "game/action.h"
+#include "gfx/bitmap_cache.h"
 #include "gfx/layer.h"
+#include "gfx/resource_caches.h"
 #include "gfx/sprite.h"
+#include "gfx/sprite_def_cache.h"
 #include "tests/screens/level_fixture.h"
 
 namespace {
@@ -180,6 +183,18 @@ TEST_F(LevelStateTest, TheCameraIsFrozenWhileShownAndTheHeapComesBack) {
   }
   EXPECT_EQ(after[1], after[0]) << "a second visit, its autosave included, takes nothing more";
   EXPECT_EQ(HeapVerify(), 0);
+}
+
+TEST_F(LevelStateTest, LeavingBelowThreeMegabytesPurgesTheGraphicsCaches) {
+  int kept[2] = {};
+  for (int squeezed = 0; squeezed < 2; ++squeezed) {
+    if (squeezed != 0) Squeeze(2);
+    game_->SwitchState("Level", 0);
+    game_->SwitchState("Walking", 0);
+    kept[squeezed] = gBitmapCache->Count() + gSpriteDefCache->Count();
+    Unsqueeze();
+  }
+  EXPECT_LT(kept[1], kept[0]) << "the panel's pictures stay cached only with memory to spare";
 }
 
 // ---- with an action player ----
