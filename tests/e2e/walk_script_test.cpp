@@ -324,7 +324,7 @@ const Golden kGolden[] = {
     {&kSquare, "bram_lesson", 1, 10, {{259, 0x827ED521}, {280, 0x9938B729}}},
     {&kWide, "bram_lesson_wide", 1, 10, {{259, 0xE5479870}, {280, 0x9D445459}}},
     {&kTall, "bram_lesson_tall", 1, 10, {{259, 0xC1A1B178}, {280, 0xE53F1247}}},
-    {&kSquare, "bram_training", 1, 10, {{215, 0x261AFB6E}, {352, 0x4F36C250}}},
+    {&kSquare, "bram_training", 1, 10, {{215, 0x261AFB6E}, {351, 0x7DD52FD1}}},
 };
 
 std::string HashText(uint32_t crc) {
