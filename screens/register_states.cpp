@@ -3,8 +3,10 @@
 // opens, before it makes the Game.
 #include "game/game_states.h"
 #include "playfield/walking_state.h"
+#include "screens/level_state.h"
 #include "screens/menu_state.h"
 #include "screens/shop_state.h"
+#include "screens/stats_state.h"
 #include "screens/story_state.h"
 #include "screens/talking_state.h"
 #include "ui/walk_box_forms.h"
@@ -16,4 +18,6 @@ void RegisterGameStates() {
   RegisterTalkingState();
   RegisterStoryState();
   RegisterShopState();
+  RegisterLevelState();
+  RegisterStatsState();
 }

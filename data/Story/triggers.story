@@ -12,6 +12,7 @@ do spawn_npc npc:Dorn, level:Village, @dorn_home
 do spawn_npc npc:Fenna, level:Village, @fenna_home
 do spawn_npc npc:Gil, level:Village, @gil_home
 do spawn_npc npc:Hew, level:Village, @hew_home
+do spawn_npc npc:Bram, level:Village, @bram_home
 
 ; A new game starts in cut-scene mode: on the start cell the village's
 ; tune begins, the intro is noted and the player takes over.

@@ -32,6 +32,10 @@ uid = 0x1304
 [flag "well_shown"]
 uid = 0x1305
 
+; Set once Bram gave his lesson: he trains from then on.
+[flag "lesson_taken"]
+uid = 0x1306
+
 [quest "The old key"]
 uid = 0x1401
 title = "Mira's old key"
@@ -39,4 +43,9 @@ about = "Mira lost her old key somewhere in the hills east of the village."
 
 ; The leviathan's reward flag: beating it reaches the next level.
 [flag "leviathan_slain"]
-uid = 0x1306
+uid = 0x1307
+
+[quest "Bram's lesson"]
+uid = 0x1402
+title = "Bram's lesson"
+about = "Bram, the village trainer, showed how a fighter learns."

@@ -71,4 +71,16 @@ TEST(ShopDataRules, TheShopsFormsHoldBothPagingButtons) {
   EXPECT_NE(check("Menus/Inv/Shop_Buy.def", left), "");
 }
 
+TEST(ShopDataRules, TheLevelPanelHoldsEveryStatisticItShows) {
+  std::string text = "<PAGE NAME=\"MAIN\">\n";
+  for (const char* name : {"HTH", "LEV", "EXP", "DEX", "STR", "KNW", "RES", "DEF", "GOLD", "ARMORIDX", "SHIELDIDX"}) {
+    text += std::string("<TEXT OBJNAME=\"") + name + "\" TITLE=\" \">\n";
+  }
+  auto check = [](const std::string& t) {
+    return Refusal([&] { databuild::CheckNamedControls("menus/level/level.def", t, "data/menus/level/level.def"); });
+  };
+  EXPECT_EQ(check(text), "data/menus/level/level.def: no control named \"message\": the screen needs it");
+  EXPECT_EQ(check(text + "<TEXT OBJNAME=\"MESSAGE\" TITLE=\" \">\n"), "");
+}
+
 }  // namespace

@@ -5,6 +5,8 @@
 // check of the World's fixture covers everything the shop made.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <string>
 
@@ -168,4 +170,20 @@ class ShopTest : public DemoGameTest {
   ShopParams params_;
   GameTestState* walking_ = nullptr;
   StoryStub* story_ = nullptr;
+};
+
+// A fixture of this family in the wide ('L', 480 x 320) or the tall ('Q',
+// 320 x 480) view, by the test's parameter.
+template <typename Fixture>
+class InWideOrTallView : public Fixture, public ::testing::WithParamInterface<char> {
+ protected:
+  void MountData() override {
+    const bool wide = this->GetParam() == 'L';
+    this->Restart(DemoOptions(this->GetParam(), wide ? 480 : 320, wide ? 320 : 480));
+  }
+  void BeforeGame() override {
+    delete this->surface_;
+    this->surface_ = this->GetParam() == 'L' ? new VTPALMSURFACE(1, 480, 320) : new VTPALMSURFACE(1, 320, 480);
+    Fixture::BeforeGame();
+  }
 };

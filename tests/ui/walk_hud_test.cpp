@@ -13,6 +13,10 @@
 #include "tests/support/demo_archive.h"
 #include "tests/support/save_world.h"
 #include "tests/ui/form_fixture.h"
+#include "ui/ui_page.h"
+#include "ui/ui_control.h"
+#include "ui/walk_box_forms.h"
+#include "playfield/walk_forms.h"
 
 namespace {
 
@@ -119,6 +123,23 @@ TEST_F(WalkHudTest, ShowsThePlaceAndHealthWithTheBarsWhereTheViewSays) {
     EXPECT_EQ(Text("stats"), "Health: 0");
     hero()->nHth = 40;
   }
+}
+
+// The walking state's taps reach the HUD's buttons through the walk forms.
+TEST_F(WalkHudTest, ATapOnAButtonGivesItsCommandToTheWalk) {
+  InstallWalkForms();
+  Make(320, 320);
+  const UiControl* rest = nullptr;
+  UiPage* page = hud_.Form()->CurrentPage();
+  for (int i = 0; i < page->ControlCount(); ++i) {
+    if (std::string(page->ControlAt(i)->Text()) == "Rest") rest = page->ControlAt(i);
+  }
+  ASSERT_NE(rest, nullptr);
+  const char* command = GetWalkForms()->HudTap(rest->placedX + rest->placedW / 2, rest->placedY + rest->placedH / 2);
+  ASSERT_NE(command, nullptr);
+  EXPECT_STREQ(command, "*SLEEP");
+  EXPECT_EQ(GetWalkForms()->HudTap(160, 160), nullptr) << "over the map";
+  SetWalkForms(nullptr);
 }
 
 TEST_F(WalkHudTest, TheCutsceneEmptiesThePlaceOnItsOwnPage) {
