@@ -49,7 +49,9 @@ TEST_F(SavedWalk, ASlotSavedMidWalkLoadsBackAndSavesTheSameBytes) {
   walk.x = 5, walk.y = 6, walk.facing = 10;
   std::string saved, resaved;
   const host::RunResult r = Play(walk, {}, [&](uint32_t frame) {
-    if (frame == 20) ASSERT_EQ(world_->SaveGame("savegame\\save0.dat"), 1);
+    if (frame == 20) {
+      ASSERT_EQ(world_->SaveGame("savegame\\save0.dat"), 1);
+    }
     if (frame == 21) saved = saves_.Read("savegame~save0.dat");
     if (frame == 60) HeroOf()->nMoney += 50;  // as a gold trigger gives
     if (frame == 150) {

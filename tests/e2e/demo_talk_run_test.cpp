@@ -11,6 +11,8 @@
 #include "game/quest.h"
 #include "gfx/layer.h"
 #include "gfx/screen_tint.h"
+#include "engine/heap.h"
+#include "screens/story_state.h"
 #include "screens/talking_state.h"
 #include "tests/e2e/demo_walk_run.h"
 
@@ -26,7 +28,10 @@ struct TalkSeen {
   uint32_t keyAsked = 0, wellShown = 0, fader = 0;
   int32_t transition = 0, potions = 0;
   std::string quests;  // "name done" of each
+  int heapErrors = -1;
 };
+
+std::string HeroCellOf(const Walk& walk) { return std::to_string(walk.x) + ":" + std::to_string(walk.y); }
 
 class MiraTalk : public DemoWalkRun {
  protected:
@@ -50,6 +55,7 @@ class MiraTalk : public DemoWalkRun {
     s.fader = game_->BlackFader()->Level();
     s.transition = game_->TransitionModeNow();
     s.potions = HeroOf()->HasItem(world_->FindItemByName("Red potion"));
+    s.heapErrors = HeapVerify();
     for (int i = 0; i < HeroOf()->quests.Count(); ++i) {
       s.quests += std::string(HeroOf()->quests.At(i)->quest->name) + " " + std::to_string(HeroOf()->quests.At(i)->Done);
     }
@@ -93,6 +99,7 @@ TEST_F(MiraTalk, ATapOpensHerTaleInThreePagesAndKeyNotesTheQuest) {
   EXPECT_EQ(seen_[130].keyAsked, 0u);
   EXPECT_EQ(seen_.back().keyAsked, 1u) << "the done flag, set by the topic";
   EXPECT_EQ(seen_.back().quests, "The old key 0");
+  EXPECT_EQ(seen_.back().heapErrors, 0);
   ExpectGolden(walk, r, {{60, 0xF2015175}, {125, 0x5EB1FE6B}});
 }
 
@@ -109,6 +116,7 @@ TEST_F(MiraTalk, ThePotionsNoticeReturnsToTheTalkAndTheHatFollows) {
   EXPECT_EQ(screens_[0].noticeAmount, 1);
   EXPECT_EQ(seen_[110].potions, 0);
   EXPECT_EQ(seen_.back().potions, 1);
+  EXPECT_EQ(seen_.back().heapErrors, 0);
   EXPECT_EQ(seen_[130].person, "Mira") << "the same talk";
   EXPECT_EQ(seen_[130].portrait, 2) << "the queue went on after the notice";
   EXPECT_EQ(seen_[130].answers, "Bye");
@@ -153,6 +161,49 @@ TEST_F(MiraTalk, PellsOwnBubbleThenTheCaveTravelEndsTheTalk) {
   EXPECT_EQ(seen_.back().cell, "2:9") << "upper_entry";
   EXPECT_EQ(seen_.back().transition, kTransitionNone);
   EXPECT_EQ(seen_.back().fader, 0u) << "faded back in";
+  EXPECT_EQ(seen_.back().heapErrors, 0) << "the dialogue ended by the travel";
+}
+
+// ---- story texts on the map ----
+
+struct StoryWalk {
+  Walk walk;
+  int32_t kind;     // the story screen's kind
+  uint32_t shown;   // a frame with the text faded in
+  uint32_t hash;    // CRC-32 of that frame
+};
+
+const StoryWalk kStoryWalks[] = {
+    {{"story_acted", kVillageUid, 3, 9, 10}, 1, 80, 0x2239BBA0},                // notice board, "#B"
+    {{"story_acted", kVillageUid, 3, 9, 10, &kWide}, 1, 80, 0xBADC2CF9},
+    {{"story_acted", kVillageUid, 3, 9, 10, &kTall}, 1, 80, 0x7E811B0E},
+    {{"story_acted", kVillageUid, 7, 9, 10}, 4, 80, 0x22E1DF21},                // signpost, "#S"
+    {{"story_acted", kVillageUid, 11, 10, 10}, 3, 80, 0x08490CDF},              // fountain, plain
+    {{"story_acted", kUpperUid, 7, 1, 10}, 5, 80, 0xB601C065},                  // terminal, "#C"
+    {{"story_entered", kHillsUid, 16, 4, 10}, 2, 50, 0x3742D7BE},               // cave mouth, "#T"
+};
+
+class StoryWalkTest : public DemoWalkRun {};
+
+TEST_F(StoryWalkTest, EachKindOfStoryTextShowsAndClosesBackIntoTheWalk) {
+  for (const StoryWalk& s : kStoryWalks) {
+    SCOPED_TRACE(std::string(s.walk.script) + " " + HeroCellOf(s.walk) + " " + s.walk.screen->mode);
+    int32_t kind = 0, alpha = -1;
+    std::string last;
+    const host::RunResult r = Play(s.walk, {}, [&](uint32_t frame) {
+      if (frame == s.shown && strcmp(Current(), "Story") == 0) {
+        const StoryState* story = static_cast<const StoryState*>(game_->CurrentState());
+        kind = story->Kind();
+        alpha = int32_t(story->StoryLayer()->Alpha());
+      }
+      last = Current();
+    }, {s.shown});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(kind, s.kind);
+    EXPECT_EQ(alpha, 32) << "faded in";
+    EXPECT_EQ(last, "Walking") << "closed";
+    ExpectGolden(s.walk, r, {{s.shown, s.hash}});
+  }
 }
 
 }  // namespace

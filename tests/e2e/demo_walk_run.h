@@ -80,7 +80,7 @@ class DemoWalkRun : public ::testing::Test {
   }
   static std::string ShotPath(const Walk& walk, uint32_t frame) {
     return testing::TempDir() + "varnolt_walk_" + walk.script + "_" + walk.screen->mode + "_" +
-           std::to_string(frame) + ".png";
+           std::to_string(walk.x) + "_" + std::to_string(walk.y) + "_" + std::to_string(frame) + ".png";
   }
 
   // The hashes of the run at the frames of `golden` against it; with
