@@ -29,7 +29,8 @@ class SavedWalk : public DemoWalkRun {
     f.cell = HeroCell();
     f.level = world_->CurrentLevelUid();
     f.money = HeroOf()->nMoney;
-    f.doorShut = f.level == kVillageUid ? IsBlockedAt(3 * 32 + 16, 4 * 32 + 16, nullptr, world_->CurrentLevel(), 0) : -1;
+    const MapLevel* level = world_->CurrentLevel();
+    f.doorShut = f.level == kVillageUid ? IsBlockedAt(3 * 32 + 16, 4 * 32 + 16, nullptr, level, 0) : -1;
     f.continuePossible = world_->Saves().continuePossible;
     return f;
   }
