@@ -24,9 +24,14 @@ struct WalkSeen {
 
 class DemoWalkRunTest : public DemoWalkRun {
  protected:
-  host::RunResult Run(const Walk& walk) {
+  // Plays the walk, checking its golden frames.
+  host::RunResult Run(const Walk& walk, const std::vector<std::pair<uint32_t, uint32_t>>& golden) {
     seen_.clear();
-    return Play(walk, {}, [&](uint32_t) { seen_.push_back(Look()); });
+    std::vector<uint32_t> frames;
+    for (const auto& g : golden) frames.push_back(g.first);
+    const host::RunResult r = Play(walk, {}, [&](uint32_t) { seen_.push_back(Look()); }, frames);
+    ExpectGolden(walk, r, golden);
+    return r;
   }
   WalkSeen Look() {
     WalkSeen s;
@@ -59,7 +64,7 @@ class DemoWalkRunTest : public DemoWalkRun {
 
 TEST_F(DemoWalkRunTest, TheHillsChestGivesTheOldKeyThroughTheItemNotice) {
   Walk walk{"hills_chest", kHillsUid, 17, 9, 10};
-  EXPECT_EQ(Run(walk).exitCode, 0);
+  EXPECT_EQ(Run(walk, {{39, 0xF4311A37}, {60, 0xE1B6C967}}).exitCode, 0);
   ASSERT_EQ(seen_.size(), 80u);
   EXPECT_EQ(seen_[39].lit, 1) << "the chest lights the button";
   ASSERT_EQ(screens_.size(), 1u);
@@ -74,7 +79,7 @@ TEST_F(DemoWalkRunTest, TheHillsChestGivesTheOldKeyThroughTheItemNotice) {
 
 TEST_F(DemoWalkRunTest, ARandomEncounterOnTheHillsFightsAMonsterMadeForIt) {
   Walk walk{"hills_encounter", kHillsUid, 2, 3, 20};
-  EXPECT_EQ(Run(walk).exitCode, 0);
+  EXPECT_EQ(Run(walk, {{308, 0x3540E5E3}}).exitCode, 0);
   const size_t fight = FirstFrameIn("Combat");
   ASSERT_LT(fight, seen_.size());
   EXPECT_GT(fight, 200u) << "the countdown ran while walking";
@@ -89,9 +94,14 @@ TEST_F(DemoWalkRunTest, ARandomEncounterOnTheHillsFightsAMonsterMadeForIt) {
 TEST_F(DemoWalkRunTest, TheHermitsScenePlayedAndSkippedEndAlike) {
   std::vector<WalkSeen> ends;
   std::vector<uint32_t> before;
-  for (const char* script : {"upper_scene_played", "upper_scene_skipped"}) {
+  const struct {
+    const char* script;
+    std::vector<std::pair<uint32_t, uint32_t>> golden;
+  } scenes[] = {{"upper_scene_played", {{120, 0xBCD8F9B9}, {220, 0x0AB8260A}}},
+                {"upper_scene_skipped", {{120, 0xA8243469}, {220, 0x79A46562}}}};
+  for (const auto& [script, golden] : scenes) {
     Walk walk{script, kUpperUid, 2, 9, 20};
-    EXPECT_EQ(Run(walk).exitCode, 0) << script;
+    EXPECT_EQ(Run(walk, golden).exitCode, 0) << script;
     ASSERT_EQ(seen_.size(), 300u);
     EXPECT_EQ(seen_[70].cutscene, 1) << script;
     EXPECT_EQ(seen_[70].autosaved, 2) << script << ": the start's travel into the cave's region";
