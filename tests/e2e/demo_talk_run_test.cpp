@@ -29,6 +29,7 @@ struct TalkSeen {
   int32_t transition = 0, potions = 0;
   std::string quests;  // "name done" of each
   int heapErrors = -1;
+  int32_t talkShown = -1;  // the talk layer, whatever the current state
 };
 
 std::string HeroCellOf(const Walk& walk) { return std::to_string(walk.x) + ":" + std::to_string(walk.y); }
@@ -60,6 +61,7 @@ class MiraTalk : public DemoWalkRun {
       s.quests += std::string(HeroOf()->quests.At(i)->quest->name) + " " + std::to_string(HeroOf()->quests.At(i)->Done);
     }
     const TalkingState* talk = static_cast<const TalkingState*>(game_->TalkingState());
+    if (talk != nullptr && talk->TalkLayer() != nullptr) s.talkShown = int32_t(talk->TalkLayer()->visible);
     if (s.state != "Talking" || talk == nullptr || talk->TalkLayer() == nullptr) return s;
     s.person = talk->Person() != nullptr ? talk->Person()->name : "";
     s.topic = talk->CurrentTopic() != nullptr ? talk->CurrentTopic()->key : "";
@@ -138,11 +140,13 @@ TEST_F(MiraTalk, TheWalkToTheWellAndTheLetterBothComeBackToTheTalk) {
   EXPECT_EQ(seen_[150].answers, "Bye,Letter") << "well_shown's done value 2 keeps the topic";
   EXPECT_EQ(seen_[175].topic, "Letter");
   EXPECT_EQ(seen_[200].state, "Story");
+  EXPECT_EQ(seen_[200].talkShown, 0) << "the bubble would cover the letter";
   EXPECT_EQ(seen_[220].state, "Talking") << "the story closed back into the talk";
   EXPECT_EQ(seen_[220].answers, "Bye");
+  EXPECT_EQ(seen_[220].talkShown, 1);
   EXPECT_EQ(seen_.back().state, "Walking");
   EXPECT_EQ(seen_.back().wellShown, 2u);
-  ExpectGolden(walk, r, {{200, 0x1987275A}});
+  ExpectGolden(walk, r, {{200, 0x2BA3E437}});
 }
 
 TEST_F(MiraTalk, PellsOwnBubbleThenTheCaveTravelEndsTheTalk) {
