@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/heap.h"
 #include "game/flag.h"
 #include "game/quest.h"
 #include "gfx/layer.h"
 #include "gfx/screen_tint.h"
-#include "engine/heap.h"
 #include "screens/story_state.h"
 #include "screens/talking_state.h"
 #include "tests/e2e/demo_walk_run.h"
@@ -47,6 +47,13 @@ class MiraTalk : public DemoWalkRun {
     }, [&](uint32_t) { seen_.push_back(Look()); }, hashes);
   }
   TalkSeen Look() {
+    TalkSeen s = LookAtWorld();
+    const TalkingState* talk = static_cast<const TalkingState*>(game_->TalkingState());
+    if (talk != nullptr && talk->TalkLayer() != nullptr) s.talkShown = int32_t(talk->TalkLayer()->visible);
+    if (s.state == "Talking" && talk != nullptr && talk->TalkLayer() != nullptr) LookAtTalk(*talk, &s);
+    return s;
+  }
+  TalkSeen LookAtWorld() {
     TalkSeen s;
     s.state = Current();
     s.cell = HeroCell();
@@ -60,18 +67,17 @@ class MiraTalk : public DemoWalkRun {
     for (int i = 0; i < HeroOf()->quests.Count(); ++i) {
       s.quests += std::string(HeroOf()->quests.At(i)->quest->name) + " " + std::to_string(HeroOf()->quests.At(i)->Done);
     }
-    const TalkingState* talk = static_cast<const TalkingState*>(game_->TalkingState());
-    if (talk != nullptr && talk->TalkLayer() != nullptr) s.talkShown = int32_t(talk->TalkLayer()->visible);
-    if (s.state != "Talking" || talk == nullptr || talk->TalkLayer() == nullptr) return s;
-    s.person = talk->Person() != nullptr ? talk->Person()->name : "";
-    s.topic = talk->CurrentTopic() != nullptr ? talk->CurrentTopic()->key : "";
-    s.phase = talk->Phase(), s.selection = talk->Selection();
-    s.alpha = int32_t(talk->TalkLayer()->Alpha());
-    s.portrait = talk->PortraitValue(1);
-    for (int i = 0; talk->Phase() == 1 && i < talk->AnswerMenu()->Count(); ++i) {
-      s.answers += (i > 0 ? "," : "") + std::string(talk->AnswerMenu()->At(i)->name);
-    }
     return s;
+  }
+  static void LookAtTalk(const TalkingState& talk, TalkSeen* s) {
+    s->person = talk.Person() != nullptr ? talk.Person()->name : "";
+    s->topic = talk.CurrentTopic() != nullptr ? talk.CurrentTopic()->key : "";
+    s->phase = talk.Phase(), s->selection = talk.Selection();
+    s->alpha = int32_t(talk.TalkLayer()->Alpha());
+    s->portrait = talk.PortraitValue(1);
+    for (int i = 0; talk.Phase() == 1 && i < talk.AnswerMenu()->Count(); ++i) {
+      s->answers += (i > 0 ? "," : "") + std::string(talk.AnswerMenu()->At(i)->name);
+    }
   }
 
   std::vector<TalkSeen> seen_;
