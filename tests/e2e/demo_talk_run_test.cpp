@@ -99,7 +99,9 @@ TEST_F(MiraTalk, ATapOpensHerTaleInThreePagesAndKeyNotesTheQuest) {
   EXPECT_EQ(seen_[95].phase, 1) << "three pages, then the answers";
   EXPECT_EQ(seen_[95].answers, "Bye,Errand,Key,Weather");
   EXPECT_EQ(seen_[105].selection, 1) << "the second key came while the highlight glided";
-  EXPECT_EQ(seen_[125].selection, 2);
+  EXPECT_EQ(seen_[116].selection, 2);
+  EXPECT_EQ(seen_[122].selection, 1) << "up";
+  EXPECT_EQ(seen_[128].selection, 2) << "down";
   EXPECT_EQ(seen_[135].topic, "Key") << "the tap on the highlight";
   EXPECT_EQ(seen_[155].answers, "Bye,Where");
   EXPECT_EQ(seen_[155].topic, "Key");
