@@ -10,6 +10,7 @@
 #include "engine/heap.h"
 #include "engine/random.h"
 #include "engine/string_util.h"
+#include "fuzz/heap_text.h"
 #include "game/npc_record.h"
 #include "game/string_pool.h"
 #include "game/world.h"
@@ -51,9 +52,7 @@ void CheckMenu(const TopicList* menu) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static host::BoundModule module(16u << 20);
-  char* text = static_cast<char*>(MemAlloc(size + 1));
-  memcpy(text, data, size);
-  text[size] = '\0';
+  char* text = HeapText(data, size);
   SRand(1);
   StringPool::Create();
   World* world = new World;
