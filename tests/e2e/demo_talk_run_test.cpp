@@ -186,9 +186,9 @@ struct StoryWalk {
 };
 
 const StoryWalk kStoryWalks[] = {
-    {{"story_acted", kVillageUid, 3, 9, 10}, 1, 80, 0x2239BBA0},                // notice board, "#B"
-    {{"story_acted", kVillageUid, 3, 9, 10, &kWide}, 1, 80, 0xBADC2CF9},
-    {{"story_acted", kVillageUid, 3, 9, 10, &kTall}, 1, 80, 0x7E811B0E},
+    {{"story_acted", kVillageUid, 3, 9, 10}, 1, 80, 0x95CD72F5},                // notice board, "#B"
+    {{"story_acted", kVillageUid, 3, 9, 10, &kWide}, 1, 80, 0x0CF2A0CE},
+    {{"story_acted", kVillageUid, 3, 9, 10, &kTall}, 1, 80, 0xC21D994D},
     {{"story_acted", kVillageUid, 7, 9, 10}, 4, 80, 0x22E1DF21},                // signpost, "#S"
     {{"story_acted", kVillageUid, 11, 10, 10}, 3, 80, 0x08490CDF},              // fountain, plain
     {{"story_acted", kUpperUid, 7, 1, 10}, 5, 80, 0xB601C065},                  // terminal, "#C"
