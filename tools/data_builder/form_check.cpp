@@ -346,6 +346,7 @@ struct NamedControls {
 const NamedControls kNamedControls[] = {
     {"menus/inv/shop_buy.def", {"leftbutton", "rightbutton"}},
     {"menus/inv/shop_sell.def", {"leftbutton", "rightbutton"}},
+    {"menus/inv/inv.def", {"leftbutton", "rightbutton"}},
 };
 
 }  // namespace
