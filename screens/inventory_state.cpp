@@ -33,7 +33,6 @@ constexpr uint32_t kConfirmZ = 11002;
 constexpr int32_t kConfirmW = 203, kConfirmH = 106, kConfirmY = 80;
 constexpr int32_t kItemsRaise = 2;  // the items layer stands as high as the cursor's
 constexpr uint32_t kFaded = ALPHA_LAYER | ALPHA_AUTO;
-constexpr int32_t kOpaque = 32;
 constexpr int32_t kMapBlocksMB = 2, kPurgeMB = 5, kPurgeAgainMB = 3;
 constexpr int32_t kKeyQuest = 8, kKeyBack = 11, kKeyBackB = 5;
 constexpr const char* kFormFile = "menus/inv/inv.def";
@@ -49,9 +48,9 @@ void SetShown(Layer* layer, Sprite* cursor, bool shown) {
   else cursor->SetFlags(INVISIBLE);
 }
 
-void RaiseAlpha(Layer* layer) {
-  if (int32_t(layer->Alpha()) < kOpaque) layer->AddAlpha(1);
-}
+// The layer's alpha stops at 32; its ALPHA_AUTO sprites (new icons) rise
+// each on their own to 32.
+void RaiseAlpha(Layer* layer) { layer->AddAlpha(1); }
 
 }  // namespace
 
