@@ -377,4 +377,35 @@ TEST_F(InventoryTest, ItemsPanelKeysPagesAndTheCursor) {
   EXPECT_EQ(frames[0], frames[3]);
 }
 
+TEST_F(InventoryTest, AFormWithoutAPagingButtonSkipsItEveryTick) {
+  for (int i = 0; i < 30; ++i) Carry({kSword});
+  OpenInventory(0);
+  TapControl(Inv()->Form(), "Items");
+  UiControl* left = Inv()->Form()->FindControl("leftbutton");
+  ASSERT_NE(left, nullptr);
+  left->SetObjName("gone");
+  Ticks(2);
+  EXPECT_EQ(Inv()->Form()->FindControl("rightbutton")->enabled, 1) << "the other still follows the pages";
+  TapControl(Inv()->Form(), "rightbutton");
+  Ticks(2);
+  EXPECT_EQ(Inv()->Form()->FindControl("rightbutton")->enabled, 0);
+}
+
+TEST_F(InventoryTest, WithLittleMemoryFreeEnterAndLeaveStillGiveEverythingBack) {
+  Carry({kSword, kMail});
+  Quests(3);
+  OpenInventory(1);
+  game_->SwitchState("Walking", 0);
+  Squeeze(1);  // below every purge line: the blocks go, the caches are purged twice
+  OpenInventory(0);
+  EXPECT_STREQ(Current(), "Inventory");
+  Key(8);
+  EXPECT_EQ(Inv()->QuestLines(), 3);
+  Key(11);
+  Key(11);
+  Ticks(1);
+  EXPECT_STREQ(Current(), "Walking");
+  EXPECT_EQ(HeapVerify(), 0);
+}
+
 }  // namespace
