@@ -36,6 +36,9 @@ constexpr int32_t kHealingBookUses = 7;  // healing items with this many uses an
 constexpr int32_t kKeyUse = 8, kKeyUseB = 6, kKeyNextTab = 9, kKeyBack = 11, kKeyBackB = 5;
 constexpr const char* kMarkerFile = "menus\\inv\\inv_active.spr";
 constexpr const char* kBlanked[] = {"DESC", "NAME", "PRICE", "DATA1"};
+// By slot: the armour, the shield.
+constexpr const char* kPutOn[] = {"You put on\n%s.", "You grabbed\n%s."};
+constexpr const char* kTakenOff[] = {"You took off\n%s.", "You put down\n%s."};
 
 // The plus value a potion of subtype 1..5 sets, and what it says.
 struct Potion {
@@ -122,7 +125,7 @@ void InventoryState::AddEntry(int32_t carriedIndex) {
 
 void InventoryState::ClearSelection() {
   itemsLayer_->DeleteAllSprites();
-  armourMarker_ = shieldMarker_ = nullptr;
+  markers_[kSlotArmour] = markers_[kSlotShield] = nullptr;
   message_.Forget();
   count_ = 0;
 }
@@ -193,15 +196,9 @@ void InventoryState::ShowItemDetails() {
 
 // ---- the cursor and the grid ----
 
-void InventoryState::PlaceCursor() {
-  const GridPoint p = GridCursorPos(grid_, selection_);
-  cursor_->SetPos(p.x, p.y, kKeepCoord);
-}
+void InventoryState::PlaceCursor() { PlaceGridCursor(cursor_, grid_, selection_); }
 
-bool InventoryState::CursorAtSelection() const {
-  const GridPoint p = GridCursorPos(grid_, selection_);
-  return cursor_->x == p.x && cursor_->y == p.y;
-}
+bool InventoryState::CursorAtSelection() const { return GridCursorAt(cursor_, grid_, selection_); }
 
 void InventoryState::MoveBy(int32_t key) {
   const GridMove m = MoveInGrid(key, selection_, count_, pageStart_, total_, pageSize_, grid_.perRow);
@@ -268,71 +265,42 @@ void InventoryState::CmdUse() {
 
 // ---- worn pieces ----
 
-void InventoryState::DrawArmourSlot(int32_t entry) {
-  DrawWornSlot(&armourMarker_, &armourIcon_, bound.hero->Armor, 0, entry);
-}
-
-void InventoryState::DrawShieldSlot(int32_t entry) {
-  DrawWornSlot(&shieldMarker_, &shieldIcon_, bound.hero->Shield, 1, entry);
-}
-
 // The marker moves to entry's cell; an icon made for the main panel is
 // made anew for the piece now worn and stays hidden until that panel.
-void InventoryState::DrawWornSlot(Sprite** marker, Sprite** icon, const CarriedItem* worn, int32_t key,
-                                  int32_t entry) {
-  if (*marker != nullptr) itemsLayer_->DeleteSprite(*marker);
-  if (*icon != nullptr && worn != nullptr) {
-    cursorLayer_->DeleteSprite(*icon);
-    *icon = MakeWornIcon(worn, key);
-    if (*icon != nullptr) {
-      (*icon)->SetFlags(INVISIBLE);
-      (*icon)->SetAlpha(int32_t(cursorLayer_->Alpha()));
+void InventoryState::DrawWornSlot(int32_t slot, int32_t entry) {
+  if (markers_[slot] != nullptr) itemsLayer_->DeleteSprite(markers_[slot]);
+  if (icons_[slot] != nullptr && Worn(slot) != nullptr) {
+    cursorLayer_->DeleteSprite(icons_[slot]);
+    icons_[slot] = MakeWornIcon(slot);
+    if (icons_[slot] != nullptr) {
+      icons_[slot]->SetFlags(INVISIBLE);
+      icons_[slot]->SetAlpha(int32_t(cursorLayer_->Alpha()));
     }
   }
   const int32_t column = entry % grid_.perRow, row = entry / grid_.perRow;
-  *marker = itemsLayer_->AddSpriteFromFile(kMarkerFile, column * grid_.cellW, row * grid_.cellH, kMarkerDepth, 0, 0, 0);
+  markers_[slot] =
+      itemsLayer_->AddSpriteFromFile(kMarkerFile, column * grid_.cellW, row * grid_.cellH, kMarkerDepth, 0, 0, 0);
 }
 
-void InventoryState::ClearArmourSlot() {
-  if (armourMarker_ != nullptr) itemsLayer_->DeleteSprite(armourMarker_);
-  if (armourIcon_ != nullptr) cursorLayer_->DeleteSprite(armourIcon_);
-  armourMarker_ = armourIcon_ = nullptr;
-  bound.hero->Armor = nullptr;
+void InventoryState::ClearWornSlot(int32_t slot) {
+  if (markers_[slot] != nullptr) itemsLayer_->DeleteSprite(markers_[slot]);
+  if (icons_[slot] != nullptr) cursorLayer_->DeleteSprite(icons_[slot]);
+  markers_[slot] = icons_[slot] = nullptr;
+  Worn(slot) = nullptr;
   Play("sfx\\giveitem.wav");
 }
 
-void InventoryState::ClearShieldSlot() {
-  if (shieldMarker_ != nullptr) itemsLayer_->DeleteSprite(shieldMarker_);
-  if (shieldIcon_ != nullptr) cursorLayer_->DeleteSprite(shieldIcon_);
-  shieldMarker_ = shieldIcon_ = nullptr;
-  bound.hero->Shield = nullptr;
-  Play("sfx\\giveitem.wav");
-}
-
-void InventoryState::ToggleArmour(int32_t entry) {
+void InventoryState::ToggleWorn(int32_t slot, int32_t entry) {
   CarriedItem* e = EntryAt(entry);
-  if (bound.hero->Armor != e) {
-    bound.hero->Armor = e;
-    DrawArmourSlot(entry);
-    ShowMessage(Format("You put on\n%s.", NameOf(e)).s);
-    Play("sfx\\getitem.wav");
+  if (Worn(slot) == e) {
+    ShowMessage(Format(kTakenOff[slot], NameOf(e)).s);
+    ClearWornSlot(slot);
     return;
   }
-  ShowMessage(Format("You took off\n%s.", NameOf(e)).s);
-  ClearArmourSlot();
-}
-
-void InventoryState::ToggleShield(int32_t entry) {
-  CarriedItem* e = EntryAt(entry);
-  if (bound.hero->Shield != e) {
-    bound.hero->Shield = e;
-    DrawShieldSlot(entry);
-    ShowMessage(Format("You grabbed\n%s.", NameOf(e)).s);
-    Play("sfx\\getitem.wav");
-    return;
-  }
-  ShowMessage(Format("You put down\n%s.", NameOf(e)).s);
-  ClearShieldSlot();
+  Worn(slot) = e;
+  DrawWornSlot(slot, entry);
+  ShowMessage(Format(kPutOn[slot], NameOf(e)).s);
+  Play("sfx\\getitem.wav");
 }
 
 // ---- using ----
@@ -406,12 +374,10 @@ void InventoryState::DropSelected() {
   if (count_ == 0 || e == nullptr) return;
   if (e->item->keep != 0 || e->item->uses >= kItemUsesUnlimited) {
     ShowMessage("You shouldn't drop it!");
-  } else if (e == bound.hero->Armor) {
-    ShowMessage(Format("You took off\n%s.", NameOf(e)).s);
-    ClearArmourSlot();
-  } else if (e == bound.hero->Shield) {
-    ShowMessage(Format("You put down\n%s.", NameOf(e)).s);
-    ClearShieldSlot();
+  } else if (e == Worn(kSlotArmour) || e == Worn(kSlotShield)) {
+    const int32_t slot = e == Worn(kSlotArmour) ? kSlotArmour : kSlotShield;
+    ShowMessage(Format(kTakenOff[slot], NameOf(e)).s);
+    ClearWornSlot(slot);
   } else {
     ConfirmDrop(NameOf(e));
   }

@@ -30,6 +30,7 @@ constexpr int32_t kLineX = 3, kLineDepth = 2000, kQuestCursorDepth = 0, kLineWra
 constexpr int32_t kKeyToDo = 8, kKeyToDoB = 0, kKeyDone = 9, kKeyDoneB = 1, kKeyUp = 2, kKeyDown = 3;
 constexpr int32_t kKeyBack = 11, kKeyBackB = 5;
 constexpr const char* kPlusStats[] = {"DEX", "STR", "KNW", "RES"};
+constexpr const char* kWornKeys[] = {"armor", "shield"};  // by slot
 
 template <typename... Args>
 InventoryText Format(const char* format, Args... args) {
@@ -66,26 +67,30 @@ void InventoryState::ShowStats() {
   SetControlText(form_, "ARMORIDX", UsesText(h->Armor).s);
   SetControlText(form_, "SHIELDIDX", UsesText(h->Shield).s);
   SetControlText(form_, "GOLD", Format("%d", h->nMoney).s);
-  ShowWornIcon(&armourIcon_, h->Armor, 0);
-  ShowWornIcon(&shieldIcon_, h->Shield, 1);
+  ShowWornIcon(kSlotArmour);
+  ShowWornIcon(kSlotShield);
   form_->Draw();
 }
 
-// key 0 the armour, 1 the shield.
-void InventoryState::ShowWornIcon(Sprite** icon, const CarriedItem* worn, int32_t key) {
-  if (worn == nullptr) return;
-  if (*icon == nullptr) *icon = MakeWornIcon(worn, key);
-  else (*icon)->ClearFlags(INVISIBLE);
+CarriedItem*& InventoryState::Worn(int32_t slot) const {
+  return slot == kSlotArmour ? bound.hero->Armor : bound.hero->Shield;
+}
+
+void InventoryState::ShowWornIcon(int32_t slot) {
+  if (Worn(slot) == nullptr) return;
+  if (icons_[slot] == nullptr) icons_[slot] = MakeWornIcon(slot);
+  else icons_[slot]->ClearFlags(INVISIBLE);
 }
 
 // The worn piece's icon in the cursor layer at the layout's "armor" or
 // "shield" point.
-Sprite* InventoryState::MakeWornIcon(const CarriedItem* worn, int32_t key) {
+Sprite* InventoryState::MakeWornIcon(int32_t slot) {
   const IniFile* ini = bound.world->Graphics();
-  const char* name = key == 0 ? "armor" : "shield";
-  const int32_t x = ini != nullptr ? ini->GetInt(0, name, "inv", 0, 0) : 0;
-  const int32_t y = ini != nullptr ? ini->GetInt(0, name, "inv", 0, 1) : 0;
-  return bound.world->Tiles().GetTile(kItemTileKind, cursorLayer_, x, y, kIconDepth, worn->item->icon, ALPHA_LAYER | ALPHA_AUTO);
+  const char* key = kWornKeys[slot];
+  const int32_t x = ini != nullptr ? ini->GetInt(0, key, "inv", 0, 0) : 0;
+  const int32_t y = ini != nullptr ? ini->GetInt(0, key, "inv", 0, 1) : 0;
+  return bound.world->Tiles().GetTile(kItemTileKind, cursorLayer_, x, y, kIconDepth, Worn(slot)->item->icon,
+                                      ALPHA_LAYER | ALPHA_AUTO);
 }
 
 // ---- the quest log ----

@@ -155,7 +155,8 @@ void InventoryState::Cleanup() {
   for (Layer** layer : {&coverLayer_, &cursorLayer_, &itemsLayer_, &questLayer_, &formLayer_, &confirmLayer_}) {
     DeleteScreenLayer(layer);
   }
-  cursor_ = armourIcon_ = shieldIcon_ = armourMarker_ = shieldMarker_ = questCursor_ = nullptr;
+  cursor_ = questCursor_ = nullptr;
+  for (int32_t slot = 0; slot < kSlotCount; ++slot) icons_[slot] = markers_[slot] = nullptr;
   message_.Reset();
   questCopies_.Clear();
   count_ = 0;
@@ -207,8 +208,9 @@ void InventoryState::ShowPanel(int32_t panel, int32_t armourTab) {
 }
 
 void InventoryState::HideEquipment() {
-  if (armourIcon_ != nullptr) armourIcon_->SetFlags(INVISIBLE);
-  if (shieldIcon_ != nullptr) shieldIcon_->SetFlags(INVISIBLE);
+  for (Sprite* icon : icons_) {
+    if (icon != nullptr) icon->SetFlags(INVISIBLE);
+  }
 }
 
 void InventoryState::HideItemsLayer() { SetShown(itemsLayer_, cursor_, false); }

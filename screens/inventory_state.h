@@ -32,6 +32,9 @@ class UiForm;
 class InventoryState : public ScreenState {
  public:
   enum Panel : int32_t { kPanelMain = 0, kPanelQuest = 1, kPanelItems = 2 };
+  // The worn pieces' slots: their icons on the main panel, their markers
+  // in the grid, their layout keys ("armor", "shield") and their texts.
+  enum Slot : int32_t { kSlotArmour = 0, kSlotShield = 1, kSlotCount = 2 };
   static constexpr int32_t kMoneyMax = 99999;
   static constexpr int32_t kEntryRoom = 1024;
 
@@ -66,10 +69,10 @@ class InventoryState : public ScreenState {
   Layer* ConfirmLayer() const { return confirmLayer_; }
   Layer* CoverLayer() const { return coverLayer_; }
   Sprite* Cursor() const { return cursor_; }
-  Sprite* ArmourIcon() const { return armourIcon_; }
-  Sprite* ShieldIcon() const { return shieldIcon_; }
-  Sprite* ArmourMarker() const { return armourMarker_; }
-  Sprite* ShieldMarker() const { return shieldMarker_; }
+  Sprite* ArmourIcon() const { return icons_[kSlotArmour]; }
+  Sprite* ShieldIcon() const { return icons_[kSlotShield]; }
+  Sprite* ArmourMarker() const { return markers_[kSlotArmour]; }
+  Sprite* ShieldMarker() const { return markers_[kSlotShield]; }
   Sprite* QuestCursor() const { return questCursor_; }
   const MessageBox& Message() const { return message_; }
   const char* LastMessage() const { return lastMessage_.s; }
@@ -121,8 +124,9 @@ class InventoryState : public ScreenState {
 
   // ---- the main panel and the quest log (inventory_quests.cpp) ----
   void ShowStats();
-  void ShowWornIcon(Sprite** icon, const CarriedItem* worn, int32_t key);
-  Sprite* MakeWornIcon(const CarriedItem* worn, int32_t key);
+  void ShowWornIcon(int32_t slot);
+  Sprite* MakeWornIcon(int32_t slot);
+  CarriedItem*& Worn(int32_t slot) const;
   void BuildQuestList(int32_t mode);
   void ShowQuests(int32_t mode);
   void ForgetQuests();
@@ -155,17 +159,19 @@ class InventoryState : public ScreenState {
   void TickButtons();
   void OnKeyItems(int32_t key);
   void OnPenItems(int32_t kind, int32_t x, int32_t y);
-  void DrawArmourSlot(int32_t entry);
-  void DrawShieldSlot(int32_t entry);
-  void DrawWornSlot(Sprite** marker, Sprite** icon, const CarriedItem* worn, int32_t key, int32_t entry);
-  void ClearArmourSlot();
-  void ClearShieldSlot();
+  void DrawArmourSlot(int32_t entry) { DrawWornSlot(kSlotArmour, entry); }
+  void DrawShieldSlot(int32_t entry) { DrawWornSlot(kSlotShield, entry); }
+  void DrawWornSlot(int32_t slot, int32_t entry);
+  void ClearArmourSlot() { ClearWornSlot(kSlotArmour); }
+  void ClearShieldSlot() { ClearWornSlot(kSlotShield); }
+  void ClearWornSlot(int32_t slot);
   CarriedItem* Selected() const;
   void UseSelected();
   void UseMagicItem();
   void DrinkPotion();
-  void ToggleArmour(int32_t entry);
-  void ToggleShield(int32_t entry);
+  void ToggleArmour(int32_t entry) { ToggleWorn(kSlotArmour, entry); }
+  void ToggleShield(int32_t entry) { ToggleWorn(kSlotShield, entry); }
+  void ToggleWorn(int32_t slot, int32_t entry);
   void ConsumeSelected();
   void ShowBonusMessage(int32_t kind);
   void ShowMessage(const char* text);
@@ -191,8 +197,7 @@ class InventoryState : public ScreenState {
   int32_t panel_ = kPanelMain;
   int32_t leaving_ = 0;
   int32_t ticks_ = 0;
-  Sprite* armourIcon_ = nullptr;
-  Sprite* shieldIcon_ = nullptr;
+  Sprite* icons_[kSlotCount] = {};
   PtrArray<Quest> questCopies_{true};
   Sprite* questCursor_ = nullptr;
   int32_t questMode_ = 0;
@@ -201,8 +206,7 @@ class InventoryState : public ScreenState {
   int32_t questTarget_ = 0;
   int32_t pageSize_ = 18;
   Sprite* cursor_ = nullptr;
-  Sprite* armourMarker_ = nullptr;
-  Sprite* shieldMarker_ = nullptr;
+  Sprite* markers_[kSlotCount] = {};
   int32_t selection_ = 0;
   int32_t count_ = 0;
   UiForm* form_ = nullptr;

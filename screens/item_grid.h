@@ -149,3 +149,7 @@ void AddGridCovers(Layer* cover, int32_t viewW, int32_t viewH);
 // The cursor (layout's sel file, a mandatory file) at depth 15, one step
 // before entry 0 so that the first placing moves it there.
 Sprite* AddGridCursor(Layer* cursor, const GridLayout& g);
+// The cursor onto entry k's cell (its depth kept), and whether it stands
+// there (the grid's keys wait until it does).
+void PlaceGridCursor(Sprite* cursor, const GridLayout& g, int32_t k);
+bool GridCursorAt(const Sprite* cursor, const GridLayout& g, int32_t k);

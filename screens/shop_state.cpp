@@ -357,15 +357,9 @@ void ShopState::ShowOwnedCount() {
 
 // ---- the cursor and the grid ----
 
-void ShopState::PlaceCursor() {
-  const GridPoint p = GridCursorPos(grid_, selection_);
-  cursor_->SetPos(p.x, p.y, kKeepCoord);
-}
+void ShopState::PlaceCursor() { PlaceGridCursor(cursor_, grid_, selection_); }
 
-bool ShopState::CursorAtSelection() const {
-  const GridPoint p = GridCursorPos(grid_, selection_);
-  return cursor_->x == p.x && cursor_->y == p.y;
-}
+bool ShopState::CursorAtSelection() const { return GridCursorAt(cursor_, grid_, selection_); }
 
 void ShopState::MoveBy(int32_t key) {
   const GridMove m = MoveInGrid(key, selection_, lists_->entries.Count(), pageStart_, total_, pageSize_, grid_.perRow);

@@ -162,12 +162,6 @@ const Golden kGolden[] = {
     {&kSquare, "inventory_quests", {{58, 0xB0167253}, {63, 0x0ED8B227}, {65, 0xBAEE6A0C}, {79, 0x76ABED81}}},
 };
 
-std::string HashText(uint32_t crc) {
-  char text[16];
-  snprintf(text, sizeof text, "0x%08X", crc);
-  return text;
-}
-
 TEST_F(InventoryScript, GoldenFramesOfEachScript) {
   const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
   for (const Golden& g : kGolden) {

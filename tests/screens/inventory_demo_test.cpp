@@ -20,16 +20,6 @@ class InventoryDemoTest : public InventoryTest {
     InventoryTest::SetUp();
     LoadHeroStart(world_, nullptr);
   }
-  // The picture, written under the build folder; the number of colours in it.
-  size_t Picture(const char* name) {
-    RenderWholeFrame();
-    const uint16_t* pixels = surface_->GetBackBuffer();
-    const int32_t w = surface_->Width(), h = surface_->Height();
-    EXPECT_TRUE(host::WritePng565(std::string(VARNOLT_BINARY_DIR) + "/" + name, pixels, uint32_t(w), uint32_t(h),
-                                  uint32_t(w)));
-    std::set<uint16_t> colours(pixels, pixels + w * h);
-    return colours.size();
-  }
 };
 
 TEST_F(InventoryDemoTest, TheThreePanelsOfTheStartKit) {
