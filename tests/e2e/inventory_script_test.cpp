@@ -31,6 +31,7 @@ struct Frame {
   bool armour = false, marker = false;
   int32_t plusDex = 0;
   int32_t questOrigin = 0;
+  int32_t tab = -2, entries = 0;
 };
 
 std::string ScriptPath(const std::string& name) { return VARNOLT_SOURCE_DIR "/tests/e2e/scripts/" + name + ".txt"; }
@@ -79,6 +80,8 @@ class InventoryScript : public ::testing::Test {
       f.panel = inv->CurrentPanel();
       f.marker = inv->ArmourMarker() != nullptr;
       f.questOrigin = inv->QuestLayer()->originY;
+      f.tab = inv->Tab();
+      f.entries = inv->EntryCount();
     }
     frames_.push_back(f);
   }
@@ -142,6 +145,18 @@ TEST_F(InventoryScript, TheQuestLogScrollsALineForEachStepPastItsSeventh) {
   }
 }
 
+TEST_F(InventoryScript, TheItemsPanelOnTheWideAndTheTallScreen) {
+  for (const auto& [script, screen] : {std::pair{"inventory_items_wide", &kWide}, std::pair{"inventory_items_tall", &kTall}}) {
+    const host::RunResult r = Run(script, *screen);
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_EQ(frames_.size(), 70u);
+    EXPECT_EQ(frames_[48].panel, InventoryState::kPanelItems) << script;
+    EXPECT_EQ(frames_.back().panel, InventoryState::kPanelItems) << script;
+    EXPECT_EQ(frames_.back().tab, kTabMagic) << script;
+    EXPECT_EQ(frames_.back().entries, 5) << script;
+  }
+}
+
 // ---- golden frames ----
 //
 // CRC-32s of the logical picture. A mismatch names the PNGs the run wrote;
@@ -157,6 +172,8 @@ const Golden kGolden[] = {
     {&kSquare, "inventory_panels", {{49, 0xD1B99730}, {59, 0x945A0FEE}, {79, 0xA4CC23FF}}},
     {&kWide, "inventory_panels", {{49, 0xBD516010}, {59, 0x13EECA6C}}},
     {&kTall, "inventory_panels", {{49, 0x611E8F1F}, {59, 0x10C865A5}}},
+    {&kWide, "inventory_items_wide", {{69, 0x7EF95DCE}}},
+    {&kTall, "inventory_items_tall", {{69, 0xE7A8867C}}},
     {&kSquare, "inventory_potion", {{59, 0x61F73E5E}, {64, 0x5A307152}}},
     {&kSquare, "inventory_armour", {{60, 0x821EE10F}, {109, 0xC5668AA1}}},
     {&kSquare, "inventory_quests", {{58, 0xB0167253}, {63, 0x0ED8B227}, {65, 0xBAEE6A0C}, {79, 0x76ABED81}}},
