@@ -60,13 +60,18 @@ const InventoryState::CommandEntry InventoryState::kMainCommands[] = {
     {"*BACK", &InventoryState::CmdBack},
 };
 
-// By panel.
-const InventoryState::PenHandler InventoryState::kPenHandlers[] = {
-    &InventoryState::OnPenMain, &InventoryState::OnPenQuest, &InventoryState::OnPenItems};
-const InventoryState::KeyHandler InventoryState::kKeyHandlers[] = {
-    &InventoryState::OnKeyMain, &InventoryState::OnKeyQuest, &InventoryState::OnKeyItems};
-const InventoryState::TickHandler InventoryState::kTickHandlers[] = {
-    &InventoryState::TickMain, &InventoryState::TickQuests, &InventoryState::TickItems};
+const InventoryState::PanelRoute InventoryState::kRoutes[] = {
+    {kPanelMain, &InventoryState::OnPenMain, &InventoryState::OnKeyMain, &InventoryState::TickMain},
+    {kPanelQuest, &InventoryState::OnPenQuest, &InventoryState::OnKeyQuest, &InventoryState::TickQuests},
+    {kPanelItems, &InventoryState::OnPenItems, &InventoryState::OnKeyItems, &InventoryState::TickItems},
+};
+
+const InventoryState::PanelRoute& InventoryState::Route() const {
+  for (const PanelRoute& r : kRoutes) {
+    if (r.panel == panel_) return r;
+  }
+  return kRoutes[0];
+}
 
 InventoryState::~InventoryState() { Cleanup(); }
 
@@ -168,7 +173,7 @@ void InventoryState::Tick() {
   if (Left()) return;
   ++ticks_;
   cursor_->SetFrame(CursorFrame(ticks_, cursor_->FrameCount()));
-  (this->*kTickHandlers[panel_])();
+  (this->*Route().tick)();
   if (leaving_ != 0) {
     Owner()->SwitchState("Walking", 0);
     return;
@@ -228,7 +233,7 @@ void InventoryState::OnKey(int32_t pressed, int32_t key, int32_t) {
     return;
   }
   if (pressed != 1) return;
-  (this->*kKeyHandlers[panel_])(key);
+  (this->*Route().key)(key);
 }
 
 void InventoryState::OnKeyMain(int32_t key) {
@@ -239,7 +244,7 @@ void InventoryState::OnKeyMain(int32_t key) {
 void InventoryState::OnPen(int32_t kind, int32_t x, int32_t y) {
   if (Left()) return;
   if (kind == 4) PlayClick();
-  (this->*kPenHandlers[panel_])(kind, x, y);
+  (this->*Route().pen)(kind, x, y);
 }
 
 void InventoryState::OnPenMain(int32_t kind, int32_t x, int32_t y) {

@@ -90,12 +90,15 @@ class InventoryState : public ScreenState {
     Command run;
   };
   static const CommandEntry kMainCommands[], kQuestCommands[], kItemCommands[];
-  using PenHandler = void (InventoryState::*)(int32_t kind, int32_t x, int32_t y);
-  using KeyHandler = void (InventoryState::*)(int32_t key);
-  using TickHandler = void (InventoryState::*)();
-  static const PenHandler kPenHandlers[];
-  static const KeyHandler kKeyHandlers[];
-  static const TickHandler kTickHandlers[];
+  // Each panel's handlers of the pen, the keys and the tick.
+  struct PanelRoute {
+    int32_t panel;
+    void (InventoryState::*pen)(int32_t kind, int32_t x, int32_t y);
+    void (InventoryState::*key)(int32_t key);
+    void (InventoryState::*tick)();
+  };
+  static const PanelRoute kRoutes[];
+  const PanelRoute& Route() const;
 
   // ---- entering and leaving (inventory_state.cpp) ----
   void ReadLayout();
