@@ -165,7 +165,7 @@ TEST_F(InventoryScript, TheItemsPanelOnTheWideAndTheTallScreen) {
 struct Golden {
   const Screen* screen;
   const char* script;
-  std::vector<std::pair<uint32_t, uint32_t>> hashes;  // frame, CRC-32
+  GoldenHashes hashes;
 };
 
 const Golden kGolden[] = {
@@ -185,17 +185,8 @@ TEST_F(InventoryScript, GoldenFramesOfEachScript) {
     std::vector<uint32_t> frames;
     for (const auto& h : g.hashes) frames.push_back(h.first);
     const host::RunResult got = Run(g.script, *g.screen, frames);
-    std::string row = std::string("    {&k") + g.screen->name + ", \"" + g.script + "\", {";
-    for (const auto& [frame, crc] : g.hashes) {
-      const auto it = got.hashes.find(frame);
-      const uint32_t value = it != got.hashes.end() ? it->second : 0;
-      row += "{" + std::to_string(frame) + ", " + HashText(value) + "}, ";
-      if (!print) {
-        EXPECT_EQ(HashText(value), HashText(crc))
-            << g.script << " on " << g.screen->mode << " frame " << frame << ": " << ShotPath(g.script, *g.screen, frame);
-      }
-    }
-    if (print) printf("%s}},\n", row.substr(0, row.size() - 2).c_str());
+    const std::string head = std::string("    {&k") + g.screen->name + ", \"" + g.script + "\", ";
+    CheckGolden(head, g.hashes, got.hashes, print, [&g](uint32_t frame) { return ShotPath(g.script, *g.screen, frame); });
   }
 }
 

@@ -196,7 +196,7 @@ struct Golden {
   const Screen* screen;
   const char* walk;
   int32_t x, y;  // the hero's start cell in the village
-  std::vector<std::pair<uint32_t, uint32_t>> hashes;  // frame, CRC-32
+  GoldenHashes hashes;
 };
 
 const Golden kGolden[] = {
@@ -215,18 +215,9 @@ TEST_F(WalkScript, GoldenFramesOfEachWalkTwice) {
     const host::RunResult first = Run(g.walk, g.x, g.y, *g.screen, frames);
     const host::RunResult second = Run(g.walk, g.x, g.y, *g.screen, frames);
     EXPECT_EQ(first.hashes, second.hashes) << g.walk << " on " << g.screen->mode << ": not repeatable";
-    std::string row = std::string("    {&k") + g.screen->name + ", \"" + g.walk + "\", " + std::to_string(g.x) + ", " +
-                      std::to_string(g.y) + ", {";
-    for (const auto& [frame, crc] : g.hashes) {
-      const auto got = first.hashes.find(frame);
-      const uint32_t value = got != first.hashes.end() ? got->second : 0;
-      row += "{" + std::to_string(frame) + ", " + HashText(value) + "}, ";
-      if (!print) {
-        EXPECT_EQ(HashText(value), HashText(crc))
-            << g.walk << " on " << g.screen->mode << " frame " << frame << ": " << ShotPath(g.walk, *g.screen, frame);
-      }
-    }
-    if (print) printf("%s}},\n", row.substr(0, row.size() - 2).c_str());
+    const std::string head = std::string("    {&k") + g.screen->name + ", \"" + g.walk + "\", " +
+                             std::to_string(g.x) + ", " + std::to_string(g.y) + ", ";
+    CheckGolden(head, g.hashes, first.hashes, print, [&g](uint32_t frame) { return ShotPath(g.walk, *g.screen, frame); });
   }
 }
 
