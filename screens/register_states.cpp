@@ -3,6 +3,7 @@
 // opens, before it makes the Game.
 #include "game/game_states.h"
 #include "playfield/walking_state.h"
+#include "screens/inventory_state.h"
 #include "screens/level_state.h"
 #include "screens/menu_state.h"
 #include "screens/shop_state.h"
@@ -20,4 +21,5 @@ void RegisterGameStates() {
   RegisterShopState();
   RegisterLevelState();
   RegisterStatsState();
+  RegisterInventoryState();
 }

@@ -105,6 +105,48 @@ verb = "read"
 about = "It never fades."
 action = "potion_vigour"
 
+; The inventory's kit: potions of subtype 1 (Dex) and 2 (Str) raise a plus
+; value by their power; subtype 0 heals by its power, and the elixir needs
+; more knowledge than a new hero has.
+[item "Potion of speed"]
+uid = 0x160F
+icon = 3
+tier = 2
+power = 2
+subtype = 1
+uses = 1
+verb = "drink"
+about = "Quick feet for one fight."
+
+[item "Potion of might"]
+uid = 0x1610
+icon = 4
+tier = 2
+power = 3
+subtype = 2
+uses = 1
+verb = "drink"
+about = "Strong arms for one fight."
+
+[item "Healing herbs"]
+uid = 0x1611
+icon = 5
+tier = 1
+power = 15
+uses = 4
+verb = "eat"
+about = "A bundle of bitter herbs that heal."
+
+[item "Sage's elixir"]
+uid = 0x1612
+icon = 3
+tier = 4
+power = 40
+uses = 2
+knowledge = 30
+verb = "drink"
+about = "Only the learned can brew it, or drink it."
+
 [group "Armour"]
 uid = 0x1504
 category = 4

@@ -150,10 +150,13 @@ class WalkScript : public ::testing::Test {
 };
 
 TEST_F(WalkScript, LauncherKeysOpenMenuInventoryAndZoom) {
-  // Each stand-in returns to the walk at its first tick; the menu stays.
+  // The inventory stays until its menu key; the map's stand-in returns to
+  // the walk at its first tick; the menu stays.
   const host::RunResult r = Run("launcher_keys", 8, 6);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(Entered(), (std::vector<std::string>{"Inventory 0", "Zoom 0"}));
+  EXPECT_EQ(states_[44], "Inventory");
+  EXPECT_EQ(states_[49], "Walking");
+  EXPECT_EQ(Entered(), (std::vector<std::string>{"Zoom 0"}));
   EXPECT_EQ(states_[59], "Walking");
   EXPECT_EQ(continuePossible_, 1);
   EXPECT_EQ(states_.back(), "Menu");
@@ -310,13 +313,13 @@ struct Golden {
   const Screen* screen;
   const char* walk;
   int32_t x, y;  // the hero's start cell in the village
-  std::vector<std::pair<uint32_t, uint32_t>> hashes;  // frame, CRC-32
+  GoldenHashes hashes;
 };
 
 const Golden kGolden[] = {
     {&kSquare, "village_to_hills", 18, 6, {{39, 0x83D5B0A9}, {60, 0x859738E9}, {140, 0xEF46D0E3}, {279, 0x6CA98A23}}},
     {&kSquare, "the_lever", 5, 6, {{39, 0x6428D24E}, {99, 0xF9CF4C99}}},
-    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {69, 0x6F2B0315}}},
+    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {69, 0xD50F7292}}},
     {&kWide, "village_to_hills", 18, 6, {{39, 0xC0AD9DC1}, {140, 0x0742FD6F}}},
     {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
     // The level-up screen at the choice and at the result, in each view;
@@ -327,12 +330,6 @@ const Golden kGolden[] = {
     {&kSquare, "bram_training", 1, 10, {{215, 0x261AFB6E}, {351, 0x7DD52FD1}}},
 };
 
-std::string HashText(uint32_t crc) {
-  char text[16];
-  snprintf(text, sizeof text, "0x%08X", crc);
-  return text;
-}
-
 TEST_F(WalkScript, GoldenFramesOfEachWalkTwice) {
   const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
   for (const Golden& g : kGolden) {
@@ -341,18 +338,9 @@ TEST_F(WalkScript, GoldenFramesOfEachWalkTwice) {
     const host::RunResult first = Run(g.walk, g.x, g.y, *g.screen, frames);
     const host::RunResult second = Run(g.walk, g.x, g.y, *g.screen, frames);
     EXPECT_EQ(first.hashes, second.hashes) << g.walk << " on " << g.screen->mode << ": not repeatable";
-    std::string row = std::string("    {&k") + g.screen->name + ", \"" + g.walk + "\", " + std::to_string(g.x) + ", " +
-                      std::to_string(g.y) + ", {";
-    for (const auto& [frame, crc] : g.hashes) {
-      const auto got = first.hashes.find(frame);
-      const uint32_t value = got != first.hashes.end() ? got->second : 0;
-      row += "{" + std::to_string(frame) + ", " + HashText(value) + "}, ";
-      if (!print) {
-        EXPECT_EQ(HashText(value), HashText(crc))
-            << g.walk << " on " << g.screen->mode << " frame " << frame << ": " << ShotPath(g.walk, *g.screen, frame);
-      }
-    }
-    if (print) printf("%s}},\n", row.substr(0, row.size() - 2).c_str());
+    const std::string head = std::string("    {&k") + g.screen->name + ", \"" + g.walk + "\", " +
+                             std::to_string(g.x) + ", " + std::to_string(g.y) + ", ";
+    CheckGolden(head, g.hashes, first.hashes, print, [&g](uint32_t frame) { return ShotPath(g.walk, *g.screen, frame); });
   }
 }
 

@@ -159,9 +159,9 @@ TEST_F(LevelStateTest, WornPiecesShowTheirPowerUsesAndIcons) {
   EXPECT_STREQ(PanelText(panel, "SHIELDIDX"), "3");
   ASSERT_NE(panel.ArmourIcon(), nullptr);
   ASSERT_NE(panel.ShieldIcon(), nullptr);
-  EXPECT_EQ(panel.ArmourIcon()->x, 74);
-  EXPECT_EQ(panel.ArmourIcon()->y, 252);
-  EXPECT_EQ(panel.ShieldIcon()->x, 210);
+  EXPECT_EQ(panel.ArmourIcon()->x, 249);
+  EXPECT_EQ(panel.ArmourIcon()->y, 62);
+  EXPECT_EQ(panel.ShieldIcon()->x, 249);
   EXPECT_EQ(panel.IconLayer()->Count(), 2);
   EXPECT_EQ(panel.IconLayer()->Alpha(), 32u) << "faded in with the form";
   Release(8);
@@ -285,9 +285,9 @@ TEST_P(LevelViewTest, CoversLayersAndIcons) {
   EXPECT_EQ(panel.FormLayer()->x, panel.ActionLayer()->x);
   EXPECT_EQ(panel.FormLayer()->y, panel.ActionLayer()->y);
   // The icons stand in the panel's boxes, wherever the panel is.
-  EXPECT_EQ(panel.ArmourIcon()->x, panel.FormLayer()->x + 74);
-  EXPECT_EQ(panel.ArmourIcon()->y, panel.FormLayer()->y + 252);
-  EXPECT_EQ(panel.ShieldIcon()->x, panel.FormLayer()->x + 210);
+  EXPECT_EQ(panel.ArmourIcon()->x, panel.FormLayer()->x + 249);
+  EXPECT_EQ(panel.ArmourIcon()->y, panel.FormLayer()->y + 62);
+  EXPECT_EQ(panel.ShieldIcon()->x, panel.FormLayer()->x + 249);
   TapPanel(panel, "+ Knw");
   EXPECT_EQ(Level()->Choice(), kChooseKnw);
 }

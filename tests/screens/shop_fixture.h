@@ -8,12 +8,15 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "game/action_arguments.h"
 #include "game/game_states.h"
 #include "game/item.h"
+#include "host/png_writer.h"
 #include "gfx/layer.h"
+#include "gfx/render_frame.h"
 #include "gfx/sprite.h"
 #include "screens/shop_state.h"
 #include "tests/game/demo_game_fixture.h"
@@ -161,6 +164,16 @@ class ShopTest : public DemoGameTest {
     const Layer* items = Shop()->ItemsLayer();
     const GridPoint p = GridIconPos(g, k);
     Pen(items->x + p.x + 4, items->y + p.y + 4);
+  }
+  // The picture, written under the build folder; the number of colours in it.
+  size_t Picture(const char* name) {
+    RenderWholeFrame();
+    const uint16_t* pixels = surface_->GetBackBuffer();
+    const int32_t w = surface_->Width(), h = surface_->Height();
+    EXPECT_TRUE(host::WritePng565(std::string(VARNOLT_BINARY_DIR) + "/" + name, pixels, uint32_t(w), uint32_t(h),
+                                  uint32_t(w)));
+    std::set<uint16_t> colours(pixels, pixels + w * h);
+    return colours.size();
   }
   const char* Text(const char* control) {
     const UiControl* c = Shop()->Form()->FindControl(control);

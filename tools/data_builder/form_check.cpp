@@ -349,6 +349,7 @@ const NamedControls kNamedControls[] = {
     {"menus/inv/shop_sell.def", {"leftbutton", "rightbutton"}},
     {"menus/level/level.def",
      {"hth", "lev", "exp", "dex", "str", "knw", "res", "def", "gold", "armoridx", "shieldidx", "message"}},
+    {"menus/inv/inv.def", {"leftbutton", "rightbutton"}},
 };
 
 }  // namespace

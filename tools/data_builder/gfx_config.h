@@ -21,10 +21,10 @@ constexpr int kHeroBody = 21;
 // Throws BuildError naming gfx.ini and the line; nothing when there is no gfx.ini.
 void CheckGfxConfig(const std::vector<Member>& members);
 
-// The layout files' [shop]: every key with all its values (a missing value
-// reads 0 and the grid's divisors would be 0), and the cursor sprite in the
-// archive. Throws BuildError naming the file; nothing for a layout without
-// [shop].
+// The layout files' [shop] and [inv]: every key with all its values (a
+// missing value reads 0 and the grid's divisors would be 0), and the cursor
+// sprites in the archive. Throws BuildError naming the file; nothing for a
+// layout without those sections.
 void CheckLayouts(const std::vector<Member>& members);
 
 }  // namespace databuild
