@@ -109,7 +109,7 @@ action = "potion_vigour"
 ; value by their power; subtype 0 heals by its power, and the elixir needs
 ; more knowledge than a new hero has.
 [item "Potion of speed"]
-uid = 0x160F
+uid = 0x1616
 icon = 3
 tier = 2
 power = 2
@@ -117,9 +117,10 @@ subtype = 1
 uses = 1
 verb = "drink"
 about = "Quick feet for one fight."
+action = "potion_vigour"
 
 [item "Potion of might"]
-uid = 0x1610
+uid = 0x1617
 icon = 4
 tier = 2
 power = 3
@@ -127,18 +128,20 @@ subtype = 2
 uses = 1
 verb = "drink"
 about = "Strong arms for one fight."
+action = "potion_vigour"
 
 [item "Healing herbs"]
-uid = 0x1611
+uid = 0x1618
 icon = 5
 tier = 1
 power = 15
 uses = 4
 verb = "eat"
 about = "A bundle of bitter herbs that heal."
+action = "potion_drink"
 
 [item "Sage's elixir"]
-uid = 0x1612
+uid = 0x1619
 icon = 3
 tier = 4
 power = 40
@@ -146,6 +149,7 @@ uses = 2
 knowledge = 30
 verb = "drink"
 about = "Only the learned can brew it, or drink it."
+action = "potion_drink"
 
 [group "Armour"]
 uid = 0x1504

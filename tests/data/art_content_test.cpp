@@ -150,7 +150,11 @@ TEST_F(DemoArt, GfxIniNamesQuotedListsOfStripsAndFonts) {
     }
   }
   const auto* backdrops = gfx.Find("combatbg", "bitmaps");
-  EXPECT_TRUE(!backdrops || backdrops->empty()) << "the combat backdrops come with combat";
+  ASSERT_TRUE(backdrops && !backdrops->empty()) << "the combat backdrops";
+  for (const datatest::TextValue& name : *backdrops) {
+    ASSERT_EQ(name.kind, datatest::TextValue::kString);
+    EXPECT_NE(archive_.Find("combat/background/" + name.text + ".bmp"), nullptr) << name.text;
+  }
   // New game: body 21 of the list; after a load: the first premade figure.
   const std::string body = lists["npcbody"][21 % lists["npcbody"].size()];
   EXPECT_EQ(archive_.ReadOrEmpty("npc/walk_parts/" + body + ".bmp"),

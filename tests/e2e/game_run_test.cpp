@@ -96,7 +96,7 @@ TEST_F(GameRunTest, Command1StartsTheGameOnTheStartFilesLevelUnderTheMenu) {
   EXPECT_EQ(s.x, 8 * 32);
   EXPECT_EQ(s.y, 6 * 32);
   EXPECT_EQ(s.money, 20);
-  EXPECT_EQ(s.items, 9) << "the short sword and the inventory's kit";
+  EXPECT_EQ(s.items, 1) << "the short sword";
   EXPECT_EQ(s.continuePossible, 0);
   EXPECT_EQ(s.savesExist, 0);
   EXPECT_EQ(s.heapErrors, 0);

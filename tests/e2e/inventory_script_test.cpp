@@ -1,6 +1,6 @@
 // The inventory through the module's entry: the headless runner over
 // build/data.zip starts the game, leaves the menu walking on the village
-// square with the start file's kit and quest log, and input scripts open
+// square with the inventory's kit and quest log given to the new hero, and input scripts open
 // the inventory and work its three panels on the virtual clock. Each frame
 // notes the state, the panel and the hero's kit; golden hashes pin the
 // panels' pictures on the three screens.
@@ -19,6 +19,7 @@
 #include "screens/inventory_state.h"
 #include "tests/e2e/demo_screens.h"
 #include "tests/support/demo_module.h"
+#include "tests/support/inventory_kit.h"
 #include "tests/support/walk_startup.h"
 
 namespace {
@@ -63,7 +64,10 @@ class InventoryScript : public ::testing::Test {
     frames_.clear();
     screens_.clear();
     host::HeadlessRunner runner(o);
-    runner.SetAfterInit([this](host::Launcher&) { game_ = StartWalkGame(WalkStart(), &screens_); });
+    runner.SetAfterInit([this](host::Launcher&) {
+      game_ = StartWalkGame(WalkStart(), &screens_);
+      GiveInventoryKit(game_->GetWorld());
+    });
     runner.SetBeforeFrame([this](host::Launcher&, uint32_t) { Note(); });
     return runner.Run();
   }

@@ -324,10 +324,10 @@ const Golden kGolden[] = {
     {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
     // The level-up screen at the choice and at the result, in each view;
     // the statistics screen faded in and before its last point.
-    {&kSquare, "bram_lesson", 1, 10, {{259, 0x827ED521}, {280, 0x9938B729}}},
-    {&kWide, "bram_lesson_wide", 1, 10, {{259, 0xE5479870}, {280, 0x9D445459}}},
-    {&kTall, "bram_lesson_tall", 1, 10, {{259, 0xC1A1B178}, {280, 0xE53F1247}}},
-    {&kSquare, "bram_training", 1, 10, {{215, 0x261AFB6E}, {351, 0x7DD52FD1}}},
+    {&kSquare, "bram_lesson", 1, 10, {{259, 0xF94CF32E}, {280, 0xCCE1B245}}},
+    {&kWide, "bram_lesson_wide", 1, 10, {{259, 0xB003D4EA}, {280, 0x1FEC030C}}},
+    {&kTall, "bram_lesson_tall", 1, 10, {{259, 0x331E8400}, {280, 0x05ADD582}}},
+    {&kSquare, "bram_training", 1, 10, {{215, 0x5D28DD61}, {351, 0x06E709DE}}},
 };
 
 TEST_F(WalkScript, GoldenFramesOfEachWalkTwice) {

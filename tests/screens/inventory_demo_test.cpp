@@ -1,5 +1,5 @@
-// The inventory over the demo world read from build/data.zip, with the
-// start file's kit and quest log: the three panels drawn as pictures for a
+// The inventory over the demo world read from build/data.zip, with a new
+// hero given the inventory's kit and quest log: the three panels drawn as pictures for a
 // look (build/inventory_*.png), and the kit's potions and elixir used.
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include "gfx/render_frame.h"
 #include "host/png_writer.h"
 #include "tests/screens/inventory_fixture.h"
+#include "tests/support/inventory_kit.h"
 
 namespace {
 
@@ -19,6 +20,7 @@ class InventoryDemoTest : public InventoryTest {
   void SetUp() override {
     InventoryTest::SetUp();
     LoadHeroStart(world_, nullptr);
+    GiveInventoryKit(world_);
   }
 };
 
@@ -31,7 +33,7 @@ TEST_F(InventoryDemoTest, TheThreePanelsOfTheStartKit) {
   EXPECT_GT(Picture("inventory_main.png"), 8u) << "see build/inventory_main.png";
   Key(8);
   Ticks(4);
-  EXPECT_EQ(Inv()->QuestLines(), 9) << "the start file's quests to do";
+  EXPECT_EQ(Inv()->QuestLines(), 9) << "the kit's quests to do";
   EXPECT_STREQ(Says("QUESTDESC"), "The miller's wheel stands still: find a new axle.");
   EXPECT_GT(Picture("inventory_quests.png"), 8u) << "see build/inventory_quests.png";
   Key(11);

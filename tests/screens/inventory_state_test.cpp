@@ -18,8 +18,10 @@ bool Hidden(const Sprite* s) { return s == nullptr || (s->flags & INVISIBLE) != 
 
 TEST_F(InventoryTest, EnterOpensTheMainPanelOrTheArmourTabAndLeavesTheHeapAsBefore) {
   Carry({kSword, kMail, kBuckler});
-  OpenInventory(1);  // the caches keep the pictures of a first visit
-  game_->SwitchState("Walking", 0);
+  for (int panel : {1, 0}) {  // the caches keep the pictures of a first visit to each panel
+    OpenInventory(panel);
+    game_->SwitchState("Walking", 0);
+  }
   const uint32_t before = HeapAllocated();
   OpenInventory(1);
   ASSERT_STREQ(Current(), "Inventory");
