@@ -23,6 +23,8 @@ constexpr size_t kIndexLineBytes = 2 * (2 * kIndexTextChars) + 48;
 // would not fit size is cut (never with size of at least kIndexLineBytes).
 size_t FormatIndexLine(char* out, size_t size, uint32_t playTime, const char* place,
                        const char* description);
+// The same line for a slot the index lists as empty: play time 0.
+size_t FormatEmptyIndexLine(char* out, size_t size, const char* place, const char* description);
 // The name of the region of the hero's level, or null when the hero stands
 // on no level.
 const char* HeroRegionName(const World& world);

@@ -3,6 +3,7 @@
 // opens, before it makes the Game.
 #include "game/game_states.h"
 #include "playfield/walking_state.h"
+#include "screens/game_io_state.h"
 #include "screens/menu_state.h"
 #include "screens/shop_state.h"
 #include "screens/story_state.h"
@@ -16,4 +17,5 @@ void RegisterGameStates() {
   RegisterTalkingState();
   RegisterStoryState();
   RegisterShopState();
+  RegisterGameIOState();
 }
