@@ -21,6 +21,7 @@
 #include "game/world.h"
 #include "gfx/layer.h"
 #include "host/headless_runner.h"
+#include "host/phase_mirror.h"
 #include "playfield/hero.h"
 #include "screens/game_io_state.h"
 #include "screens/menu_state.h"
@@ -66,8 +67,16 @@ GameIOState* Io() {
   return s != nullptr && strcmp(s->Name(), "GameIO") == 0 ? static_cast<GameIOState*>(s) : nullptr;
 }
 
+// An event, then the frame steps up to the present of the frame it began,
+// as a launcher sends them: the run's own frames stay whole, and no frame
+// is left half done for the next run in this process.
+void SendEvent(host::Launcher& l, uint32_t word1, uint32_t word2) {
+  host::PhaseMirror phase;
+  phase.AfterEvent(l.Send(kCmdEvent, word1, word2));
+  for (int n = phase.StepsToFrameEnd(); n > 0; --n) l.Send(kCmdFrameStep);
+}
 void Pen(host::Launcher& l, uint32_t subtype, int32_t x, int32_t y) {
-  l.Send(kCmdEvent, kEventPen | subtype, uint32_t(x) | uint32_t(y) << 16);
+  SendEvent(l, kEventPen | subtype, uint32_t(x) | uint32_t(y) << 16);
 }
 void Tap(host::Launcher& l, int32_t x, int32_t y) {
   Pen(l, kPenSubtypeDown, x, y);
@@ -105,7 +114,7 @@ void MenuLoad(host::Launcher& l) {
 // The HUD's "Save" button at the bottom right of the square view.
 void HudSave(host::Launcher& l) { Tap(l, 296, 309); }
 void KeyRight(host::Launcher& l, bool down) {
-  l.Send(kCmdEvent, uint32_t(kEventKey) | kLaunchRight | (down ? uint32_t(kEventKeyPressed) : 0u), 0);
+  SendEvent(l, uint32_t(kEventKey) | kLaunchRight | (down ? uint32_t(kEventKeyPressed) : 0u), 0);
 }
 
 class SaveLoadRun : public ::testing::Test {
@@ -230,6 +239,18 @@ TEST_F(SaveLoadRun, ASaveFromTheHudIsOnDiskAndTheNextRunLoadsIt) {
   EXPECT_EQ(seen_.back().x, atSave.x);
   EXPECT_EQ(seen_.back().y, atSave.y);
 
+  // The loaded game is the game in progress: shutdown kept it, and the
+  // next run continues there.
+  EXPECT_TRUE(saves.Exists("savegame~autosave.gam"));
+  Plan resume;
+  resume.walk = false;
+  resume.frames = 30;
+  resume.steps[10] = [](host::Launcher& l) { TapControl(l, static_cast<MenuState*>(gGame->CurrentState())->MenuForm(), "CONT"); };
+  Run(resume, saves.path());
+  EXPECT_EQ(seen_.back().state, "Walking");
+  EXPECT_EQ(seen_.back().money, 1234);
+  EXPECT_EQ(seen_.back().x, atSave.x);
+
   // The same runs give the same pictures.
   TempDir again;
   Run(SaveRun(1234, "SLOT1", false), again.path());
@@ -317,6 +338,54 @@ TEST_F(SaveLoadRun, TheWideAndTallScreensShowTheirOwnForms) {
     hashes[screen->mode] = r.hashes.at(11);
   }
   EXPECT_NE(hashes['L'], hashes['Q']);
+}
+
+// ---- golden frames ----
+//
+// CRC-32s of the logical picture: the save screen's slot list and its
+// "Game Saved.", and on each screen the load screen's slot list and the map
+// the load arrived on. A mismatch names the frame; a new table, when a
+// picture was meant to change:
+//   VARNOLT_PRINT_GOLDEN=1 build/tests/e2e_tests --gtest_filter='SaveLoadRun.Golden*'
+struct Golden {
+  const Screen* screen;
+  uint32_t saveList, saved;       // frames 51 and 53 of the square save run
+  uint32_t loadList, arrival;     // frames 11 and 49 of the load run
+};
+
+const Golden kGolden[] = {
+    {&kSquare, 0x1820736C, 0xE33C3B0B, 0x0703F3FB, 0xF9D4CF29},
+    {&kWide, 0x00000000, 0x00000000, 0x64AF6D24, 0x2522D046},
+    {&kTall, 0x00000000, 0x00000000, 0xD1B8414F, 0xE0F19164},
+};
+
+std::string HashText(uint32_t crc) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%08X", crc);
+  return text;
+}
+
+TEST_F(SaveLoadRun, GoldenFramesOfTheSaveAndLoadScreensTwice) {
+  const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
+  for (const Golden& g : kGolden) {
+    std::map<uint32_t, uint32_t> got[2];
+    for (auto& hashes : got) {
+      TempDir saves;
+      const host::RunResult saved = Run(SaveRun(100, "SLOT1", false), saves.path());
+      const host::RunResult loaded = Run(LoadRun("SLOT1", g.screen), saves.path());
+      hashes = {{0, g.screen == &kSquare ? saved.hashes.at(51) : 0}, {1, g.screen == &kSquare ? saved.hashes.at(53) : 0},
+                {2, loaded.hashes.at(11)}, {3, loaded.hashes.at(49)}};
+    }
+    EXPECT_EQ(got[0], got[1]) << g.screen->mode << ": not repeatable";
+    if (print) {
+      printf("    {&k%s, %s, %s, %s, %s},\n", g.screen->name, HashText(got[0][0]).c_str(), HashText(got[0][1]).c_str(),
+             HashText(got[0][2]).c_str(), HashText(got[0][3]).c_str());
+      continue;
+    }
+    const uint32_t want[] = {g.saveList, g.saved, g.loadList, g.arrival};
+    const char* what[] = {"save list", "Game Saved.", "load list", "arrival"};
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(HashText(got[0][i]), HashText(want[i])) << g.screen->mode << " " << what[i];
+  }
 }
 
 }  // namespace

@@ -291,3 +291,25 @@ TEST_F(GameIOStateTest, AnEmptySlotDoesNotLoad) {
 }
 
 }  // namespace
+
+namespace {
+
+// Left from any phase, the screen gives back all it took: forms, layers,
+// the tint and both index files.
+TEST_F(GameIOStateTest, VisitsLeftInEveryPhaseUseNoMoreHeapThanOne) {
+  SaveSlotZeroThenWalkAway();
+  PutPool(kAutoIndex, "[savedata]\r\ndata = 7000, \"Cave\", \"Autosave!\"\r\n");
+  auto visit = [&](int i) {
+    Open(i % 2, i % 3 != 0);
+    if (i % 3 == 1) TapSlot("SLOT1");  // loading, or the question
+    game_->SwitchState("Walking", 0);
+    PurgeGfxCaches();
+  };
+  visit(1);
+  const uint32_t first = HeapAllocated();
+  for (int i = 0; i < 19; ++i) visit(i);
+  EXPECT_EQ(HeapAllocated(), first);
+  EXPECT_EQ(HeapVerify(), 0);
+}
+
+}  // namespace
