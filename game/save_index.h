@@ -14,6 +14,8 @@
 
 class World;
 
+constexpr const char* kSlotIndexFile = "savegame\\io.ini";          // slots 0..2
+constexpr const char* kAutosaveIndexFile = "savegame\\autoio.ini";  // slot 3
 constexpr const char* kIndexHeader = "[savedata]\r\n";
 constexpr size_t kIndexTextChars = 255;
 // Room for any line FormatIndexLine writes, with its NUL.

@@ -30,8 +30,6 @@
 namespace {
 
 constexpr int kGameIOStateIndex = 10;  // "GameIO" in kGameStateNames
-constexpr const char* kSlotIndexFile = "savegame\\io.ini";
-constexpr const char* kAutoIndexFile = "savegame\\autoio.ini";
 constexpr const char* kLoadForm = "menus/io/load.def";
 constexpr const char* kSaveForm = "menus/io/save.def";
 constexpr const char* kConfirmForm = "menus/io/confirm_reset.def";
@@ -123,7 +121,7 @@ void GameIOState::LoadIndexes() {
   slotIndex_ = new IniFile;
   autoIndex_ = new IniFile;
   LoadPlayerIni(slotIndex_, kSlotIndexFile);
-  LoadPlayerIni(autoIndex_, kAutoIndexFile);
+  LoadPlayerIni(autoIndex_, kAutosaveIndexFile);
   for (int slot = 0; slot < kAutosaveSlotIndex; ++slot) ReadSaveSlot(&slots_[slot], slot, *slotIndex_, slot);
   ReadSaveSlot(&slots_[kAutosaveSlotIndex], kAutosaveSlotIndex, *autoIndex_, 0);
 }
