@@ -99,8 +99,7 @@ void GameIOState::KeyToSlots(int32_t key) {
   const char* command = "";
   const int answer = slotForm_->HandleEvent(kUiKey, key, &command);
   if (answer == kUiNotHandled) {
-    FocusFirstIfNone(slotForm_);
-    DrawSlotForm();
+    if (FocusFirstIfNone(slotForm_)) DrawSlotForm();
     return;
   }
   if (answer == kUiCommand) {
@@ -110,18 +109,19 @@ void GameIOState::KeyToSlots(int32_t key) {
   DrawSlotForm();
 }
 
-void GameIOState::FocusFirstIfNone(UiForm* form) {
+bool GameIOState::FocusFirstIfNone(UiForm* form) {
   UiPage* page = form->CurrentPage();
   const UiControl* focus = page != nullptr ? page->FocusedControl() : nullptr;
-  if (page == nullptr || (focus != nullptr && focus->focused)) return;
+  if (page == nullptr || (focus != nullptr && focus->focused)) return false;
   form->FocusFirst();
+  return true;
 }
 
 // ---- pen ----------------------------------------------------------------------
 
 void GameIOState::OnPen(int32_t kind, int32_t x, int32_t y) {
-  if (kind == kPenDown) PlayPressSound();
   if (phase_ == kIoOpening) return;
+  if (kind == kPenDown) PlayPressSound();
   if (phase_ == kIoConfirm) {
     if (dialogForm_ != nullptr) PenTo(dialogForm_, kind, UiPoint(x - dialogLayer_->x, y - dialogLayer_->y));
     return;

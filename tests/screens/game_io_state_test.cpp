@@ -313,3 +313,20 @@ TEST_F(GameIOStateTest, VisitsLeftInEveryPhaseUseNoMoreHeapThanOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The first released key focuses the first slot; key 8 selects as key 6.
+TEST_F(GameIOStateTest, KeysFocusTheFirstSlotAndSelectIt) {
+  SaveSlotZeroThenWalkAway();
+  Open(0);
+  EXPECT_EQ(Io()->SlotForm()->CurrentPage()->FocusedControl(), nullptr);
+  IoKey(kKeyDown);
+  EXPECT_EQ(Io()->SlotForm()->CurrentPage()->FocusedControl(), SlotControl("SLOT1"));
+  EXPECT_EQ(Io()->Phase(), kIoLoadChoice);
+  IoKey(kKeyHotkey1);
+  EXPECT_EQ(Io()->Phase(), kIoLoading);
+  EXPECT_STREQ(DialogText("message"), "Loading..");
+}
+
+}  // namespace
