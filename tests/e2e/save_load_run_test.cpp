@@ -365,26 +365,34 @@ std::string HashText(uint32_t crc) {
   return text;
 }
 
+// One save run, then the load run on each screen from a copy of its saves;
+// all of it twice.
 TEST_F(SaveLoadRun, GoldenFramesOfTheSaveAndLoadScreensTwice) {
   const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
-  for (const Golden& g : kGolden) {
-    std::map<uint32_t, uint32_t> got[2];
-    for (auto& hashes : got) {
-      TempDir saves;
-      const host::RunResult saved = Run(SaveRun(100, "SLOT1", false), saves.path());
-      const host::RunResult loaded = Run(LoadRun("SLOT1", g.screen), saves.path());
-      hashes = {{0, g.screen == &kSquare ? saved.hashes.at(51) : 0}, {1, g.screen == &kSquare ? saved.hashes.at(53) : 0},
-                {2, loaded.hashes.at(11)}, {3, loaded.hashes.at(49)}};
+  std::map<const Screen*, std::vector<uint32_t>> got[2];
+  for (auto& round : got) {
+    TempDir saves;
+    const host::RunResult saved = Run(SaveRun(100, "SLOT1", false), saves.path());
+    for (const Golden& g : kGolden) {
+      TempDir copy;
+      std::filesystem::copy(saves.path(), copy.path());
+      const host::RunResult loaded = Run(LoadRun("SLOT1", g.screen), copy.path());
+      const bool square = g.screen == &kSquare;
+      round[g.screen] = {square ? saved.hashes.at(51) : 0, square ? saved.hashes.at(53) : 0, loaded.hashes.at(11),
+                         loaded.hashes.at(49)};
     }
-    EXPECT_EQ(got[0], got[1]) << g.screen->mode << ": not repeatable";
+  }
+  EXPECT_EQ(got[0], got[1]) << "not repeatable";
+  const char* what[] = {"save list", "Game Saved.", "load list", "arrival"};
+  for (const Golden& g : kGolden) {
+    const std::vector<uint32_t>& h = got[0][g.screen];
     if (print) {
-      printf("    {&k%s, %s, %s, %s, %s},\n", g.screen->name, HashText(got[0][0]).c_str(), HashText(got[0][1]).c_str(),
-             HashText(got[0][2]).c_str(), HashText(got[0][3]).c_str());
+      printf("    {&k%s, %s, %s, %s, %s},\n", g.screen->name, HashText(h[0]).c_str(), HashText(h[1]).c_str(),
+             HashText(h[2]).c_str(), HashText(h[3]).c_str());
       continue;
     }
     const uint32_t want[] = {g.saveList, g.saved, g.loadList, g.arrival};
-    const char* what[] = {"save list", "Game Saved.", "load list", "arrival"};
-    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(HashText(got[0][i]), HashText(want[i])) << g.screen->mode << " " << what[i];
+    for (size_t i = 0; i < 4; ++i) EXPECT_EQ(HashText(h[i]), HashText(want[i])) << g.screen->mode << " " << what[i];
   }
 }
 
