@@ -4,7 +4,6 @@
 // (the darkened map shows around the panel) and each panel in the archive.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 
@@ -16,10 +15,14 @@ using datatest::ArchiveFixture;
 
 class IoForms : public ArchiveFixture {};
 
+// Every quoted value of the attribute, as NAME="value".
 std::set<std::string> Values(const std::string& text, const char* attribute) {
   std::set<std::string> found;
-  const std::regex value(std::string(attribute) + "=\"([^\"]+)\"");
-  for (std::sregex_iterator it(text.begin(), text.end(), value), end; it != end; ++it) found.insert((*it)[1]);
+  const std::string key = std::string(" ") + attribute + "=\"";
+  for (size_t at = text.find(key); at != std::string::npos; at = text.find(key, at + 1)) {
+    const size_t start = at + key.size(), end = text.find('"', start);
+    if (end != std::string::npos) found.insert(text.substr(start, end - start));
+  }
   return found;
 }
 
