@@ -3,6 +3,7 @@
 // opens, before it makes the Game.
 #include "game/game_states.h"
 #include "playfield/walking_state.h"
+#include "screens/game_io_state.h"
 #include "screens/inventory_state.h"
 #include "screens/level_state.h"
 #include "screens/menu_state.h"
@@ -22,4 +23,5 @@ void RegisterGameStates() {
   RegisterLevelState();
   RegisterStatsState();
   RegisterInventoryState();
+  RegisterGameIOState();
 }

@@ -13,10 +13,8 @@
 #include "tests/support/demo_archive.h"
 #include "tests/support/save_world.h"
 #include "tests/ui/form_fixture.h"
-#include "ui/ui_page.h"
-#include "ui/ui_control.h"
-#include "ui/walk_box_forms.h"
 #include "playfield/walk_forms.h"
+#include "ui/walk_box_forms.h"
 
 namespace {
 
@@ -125,20 +123,20 @@ TEST_F(WalkHudTest, ShowsThePlaceAndHealthWithTheBarsWhereTheViewSays) {
   }
 }
 
-// The walking state's taps reach the HUD's buttons through the walk forms.
-TEST_F(WalkHudTest, ATapOnAButtonGivesItsCommandToTheWalk) {
+// The walking state hears of HUD taps through the installed forms.
+TEST_F(WalkHudTest, ATapOnAHudButtonReportsItsCommand) {
   InstallWalkForms();
   Make(320, 320);
-  const UiControl* rest = nullptr;
-  UiPage* page = hud_.Form()->CurrentPage();
-  for (int i = 0; i < page->ControlCount(); ++i) {
-    if (std::string(page->ControlAt(i)->Text()) == "Rest") rest = page->ControlAt(i);
+  const struct {
+    int32_t x, y;
+    const char* command;  // null: none
+  } cases[] = {{296, 309, "*SAVE"}, {10, 309, "*MENU"}, {234, 309, "*SLEEP"}, {160, 160, nullptr}};
+  for (const auto& c : cases) {
+    const char* got = GetWalkForms()->HudTap(c.x, c.y);
+    EXPECT_STREQ(got, c.command) << c.x << "," << c.y;
   }
-  ASSERT_NE(rest, nullptr);
-  const char* command = GetWalkForms()->HudTap(rest->placedX + rest->placedW / 2, rest->placedY + rest->placedH / 2);
-  ASSERT_NE(command, nullptr);
-  EXPECT_STREQ(command, "*SLEEP");
-  EXPECT_EQ(GetWalkForms()->HudTap(160, 160), nullptr) << "over the map";
+  hud_.Release();
+  EXPECT_EQ(GetWalkForms()->HudTap(296, 309), nullptr) << "no HUD, no command";
   SetWalkForms(nullptr);
 }
 
