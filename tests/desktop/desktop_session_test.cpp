@@ -32,6 +32,7 @@
 #include "gfx/vt_palm_surface.h"
 #include "host/headless_runner.h"
 #include "tests/support/demo_module.h"
+#include "tests/support/recording_lines.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,6 +40,7 @@ extern char** environ;
 
 namespace {
 
+using datatest::FirstStrangeLine;
 using datatest::RunCommand;
 using datatest::ShellQuoted;
 using Log = std::vector<std::string>;
@@ -301,6 +303,35 @@ Recorded RecordInWindow(const std::string& session, const TempDir& dir) {
   return r;
 }
 
+// What each session leaves in the save folder: the pool files, and a text
+// one of them holds that shows the session got where it meant to.
+struct SessionSaves {
+  const char* session;
+  std::vector<std::string> files;
+  const char* file;
+  const char* holds;
+};
+
+const std::vector<std::string> kGameInProgress = {"savegame~autoio.ini", "savegame~autosave.gam", "savegame~io.ini",
+                                                  "savegame~newgame.gam", "savegame~save3.dat"};
+const SessionSaves kSessionSaves[] = {
+    {"startup_keys_and_pen.xdo", kGameInProgress, "savegame~autoio.ini", "\"Greenvale\", \"Autosave!\""},
+    {"walk_into_the_cave.xdo", kGameInProgress, "savegame~autoio.ini", "\"Deepcave\", \"Autosave!\""},
+};
+
+const SessionSaves* SavesOf(const std::string& session) {
+  for (const SessionSaves& s : kSessionSaves) {
+    if (session == s.session) return &s;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Names(const std::map<std::string, std::string>& files) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  return names;
+}
+
 TEST(DesktopSession, TheWindowsRecordingsReplayHeadlessToTheSameFramesAndSaves) {
   NEEDS_A_DISPLAY();
   std::string output;
@@ -309,12 +340,23 @@ TEST(DesktopSession, TheWindowsRecordingsReplayHeadlessToTheSameFramesAndSaves) 
   for (const auto& file : std::filesystem::directory_iterator(VARNOLT_SOURCE_DIR "/tests/desktop/sessions")) {
     if (file.path().extension() != ".xdo") continue;
     ++sessions;
-    SCOPED_TRACE(file.path().filename().string());
+    const std::string name = file.path().filename().string();
+    SCOPED_TRACE(name);
+    const SessionSaves* expected = SavesOf(name);
+    ASSERT_NE(expected, nullptr) << "each session names what it saves in kSessionSaves";
     TempDir dir;
     for (const char* saves : {"window", "replay1", "replay2"}) std::filesystem::create_directories(dir.File(saves));
     const Recorded window = RecordInWindow(file.path().string(), dir);
     ASSERT_EQ(window.exitCode, 0) << window.output;
     ASSERT_FALSE(window.hash.empty()) << window.output;
+    const std::map<std::string, std::string> saved = PoolFiles(dir.File("window"));
+    EXPECT_EQ(Names(saved), expected->files);
+    EXPECT_NE(saved.count(expected->file) != 0 ? saved.at(expected->file).find(expected->holds) : std::string::npos,
+              std::string::npos)
+        << expected->file << " holds " << expected->holds;
+    const std::string recording = Slurp(dir.File("session.txt"));
+    EXPECT_EQ(FirstStrangeLine(recording), "") << "events and the clock only";
+    EXPECT_EQ(recording.find(dir.path()), std::string::npos) << "no path of the machine";
     for (const char* saves : {"replay1", "replay2"}) {
       const int code = RunCommand(ShellQuoted(VARNOLT_RUN_BINARY) + " --quiet --hash last --script " +
                                       ShellQuoted(dir.File("session.txt")) + " --save-dir " +
