@@ -1,7 +1,8 @@
 // A session recorded in the window replays exactly: headless with
-// varnolt-run's runner (twice, the same each time) and in the window again,
-// to the same calls at the same clock, the same last picture and the same
-// saved pool files. In process, a test application that paints what it is
+// varnolt-run's runner (twice, the same each time) and in the window again
+// (where the player's keys and pen are ignored and a close ends it), to the
+// same calls at the same clock, the same last picture and the same saved
+// pool files; a recording holds events and the clock only. In process, a test application that paints what it is
 // given (events and clock) makes every difference show; out of process, the
 // real programs are driven by xdotool through the session files of
 // tests/desktop/sessions/ (one xdotool command a line). Needs a display
@@ -16,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -148,15 +150,14 @@ struct Session {
   std::vector<int16_t> sound;  // a headless replay's, in sound mode 1
 };
 
-Session RunWindow(desktop::DesktopOptions o, bool play) {
+Session RunWindow(desktop::DesktopOptions o, std::function<void(int frame)> onFrame = nullptr) {
   Session s;
   o.hashes.last = true;
   testing::internal::CaptureStdout();
   {
     desktop::DesktopApp app(o);
     app.SetAfterInit([&](host::Launcher&) {
-      SessionApp* session = InstallSessionApp(&s.log);
-      if (play) session->onFrame = PlayInWindow;
+      InstallSessionApp(&s.log)->onFrame = onFrame;
     });
     EXPECT_EQ(app.Run(), 0);
     gCurrentApp = nullptr;  // its heap goes with the launcher's arena
@@ -193,7 +194,7 @@ TEST(DesktopSession, ARecordingReplaysToTheSameCallsClockAndPicture) {
   o.sound = false;
   o.scale = 1;
   o.recordPath = dir.File("session.txt");
-  const Session window = RunWindow(o, true);
+  const Session window = RunWindow(o, PlayInWindow);
   const host::ScriptResult script = host::LoadInputScript(o.recordPath);
   ASSERT_EQ(script.error, "");
   ASSERT_TRUE(script.ends);
@@ -222,9 +223,23 @@ TEST(DesktopSession, ARecordingReplaysToTheSameCallsClockAndPicture) {
   again.recordPath.clear();
   again.replayPath = o.recordPath;
   again.replay = script;
-  const Session shown = RunWindow(again, false);
+  const Session shown = RunWindow(again);
   EXPECT_EQ(shown.log, window.log) << "the window's replay";
   EXPECT_EQ(shown.hash, window.hash);
+
+  // While it replays, the player's keys and pen do not reach the game, but
+  // closing the window ends the replay after that frame.
+  const Session played = RunWindow(again, PlayInWindow);
+  EXPECT_EQ(played.log, window.log) << "the keys and the pen were ignored";
+  const Session closed = RunWindow(again, [](int frame) {
+    if (frame == 4) Push(SDL_QUIT, [](SDL_Event&) {});
+  });
+  const auto draws = [](const Log& log) {
+    return std::count_if(log.begin(), log.end(), [](const std::string& call) { return call.rfind("draw", 0) == 0; });
+  };
+  EXPECT_EQ(draws(closed.log), 5) << "frames 0 to 4";
+  ASSERT_LT(closed.log.size(), window.log.size());
+  EXPECT_TRUE(std::equal(closed.log.begin(), closed.log.end(), window.log.begin())) << "the replay up to the close";
 }
 
 // --- The real programs, driven by xdotool. ---

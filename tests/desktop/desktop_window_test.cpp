@@ -1,13 +1,15 @@
 // The desktop window as a player sees it, read back from the window itself:
 // the fades drawn inside commands 1 and 4 appear step by step, F11 twice
 // under a bare X server (no window manager) gives the windowed picture back,
-// a close request during a command ends the game after that frame, and the
-// title names the game and, after a critical error, the error. Needs a
+// a close request during a command ends the game after that frame, nothing
+// is shown inside the game's audio lock, and the title names the game and,
+// after a critical error, the error. Needs a
 // display (CTest runs these under Xvfb); without one they are skipped.
 #include "host/desktop/desktop_app.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -152,6 +154,42 @@ TEST(DesktopWindow, ACloseDuringACommandEndsTheGameAfterItsFrame) {
   const std::vector<std::string> threeFrames = {"App.PreDraw 1", "App.PostDraw 5", "App.PreDraw 1",
                                                 "App.PostDraw 5", "App.PreDraw 1", "App.PostDraw 5"};
   EXPECT_EQ(bands, threeFrames);
+}
+
+// Inside the game's audio lock SDL's audio thread may be waiting for the
+// game: the window neither presents nor pumps there, and shows the new
+// picture at the first call after the release.
+TEST(DesktopWindow, NothingIsShownInsideTheGamesLock) {
+  NEEDS_A_DISPLAY();
+  TempDir dir;
+  CallLog log;
+  int presents = 0, frames = 0, insideLock = -1, afterRelease = -1;
+  {
+    desktop::DesktopApp app(WindowOver(dir.path()));
+    app.SetPresentObserver([&](desktop::Presenter&) { ++presents; });
+    app.SetAfterInit([&](host::Launcher& launcher) {
+      RecordingApp* recording = new RecordingApp(new VTPALMSURFACE(1, 320, 320), "App", &log);
+      uint16_t* screen = launcher.FrameBuffer();
+      recording->onPreDraw = [&, screen] {
+        if (RenderBand != 1 || ++frames != 3) return;
+        const int before = presents;
+        HostLockReserve();
+        std::fill(screen, screen + 320 * 320, uint16_t(0xF81F));
+        HostPictureShown();
+        TickCount();
+        insideLock = presents - before;
+        HostLockRelease();
+        HostPictureShown();
+        afterRelease = presents - before;
+        PushQuit();
+      };
+      gCurrentApp = recording;
+    });
+    EXPECT_EQ(app.Run(), 0);
+    gCurrentApp = nullptr;  // its heap goes with the launcher's arena
+  }
+  EXPECT_EQ(insideLock, 0);
+  EXPECT_EQ(afterRelease, 1);
 }
 
 TEST(DesktopWindowDeathTest, TheTitleNamesACriticalError) {
