@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/application.h"
@@ -150,19 +152,25 @@ struct Session {
   std::vector<int16_t> sound;  // a headless replay's, in sound mode 1
 };
 
+// The test machine's X server now and then refuses a connection; a window
+// that could not open (nothing of the game ran) is opened again.
+constexpr int kDisplayTries = 3;
+
 Session RunWindow(desktop::DesktopOptions o, std::function<void(int frame)> onFrame = nullptr) {
   Session s;
   o.hashes.last = true;
-  testing::internal::CaptureStdout();
-  {
-    desktop::DesktopApp app(o);
-    app.SetAfterInit([&](host::Launcher&) {
-      InstallSessionApp(&s.log)->onFrame = onFrame;
-    });
-    EXPECT_EQ(app.Run(), 0);
-    gCurrentApp = nullptr;  // its heap goes with the launcher's arena
+  int code = 1;
+  for (int attempt = 0; attempt < kDisplayTries && code == 1 && s.log.empty(); ++attempt) {
+    testing::internal::CaptureStdout();
+    {
+      desktop::DesktopApp app(o);
+      app.SetAfterInit([&](host::Launcher&) { InstallSessionApp(&s.log)->onFrame = onFrame; });
+      code = app.Run();
+      gCurrentApp = nullptr;  // its heap goes with the launcher's arena
+    }
+    s.hash = HashLine(testing::internal::GetCapturedStdout());
   }
-  s.hash = HashLine(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(code, 0);
   return s;
 }
 
@@ -284,12 +292,37 @@ std::vector<std::string> SessionLines(const std::string& path) {
   return lines;
 }
 
+bool MissedTheDisplay(const std::string& output) { return output.find("Can't open display") != std::string::npos; }
+
+// A sleep is the test's own (it needs no display); an xdotool command that
+// could not reach the display is sent again.
 std::string Xdotool(const std::string& args, const std::string& window) {
+  if (args.rfind("sleep ", 0) == 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::stod(args.substr(6))));
+    return "";
+  }
   std::string line = args;
   for (size_t at; (at = line.find("WINDOW")) != std::string::npos;) line.replace(at, 6, window);
   std::string output;
-  RunCommand("xdotool " + line, &output);
+  for (int attempt = 0; attempt < kDisplayTries; ++attempt) {
+    if (RunCommand("xdotool " + line, &output) == 0 || !MissedTheDisplay(output)) break;
+  }
   return output;
+}
+
+bool HasExited(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// The game's window, once it is there; empty when it never came.
+std::string FindWindow(pid_t pid) {
+  std::string found;
+  for (int attempt = 0; attempt < kDisplayTries && !HasExited(pid); ++attempt) {
+    RunCommand("timeout 10 xdotool search --sync --name '^Varnolt'", &found);
+    if (!found.empty() && !MissedTheDisplay(found)) return found.substr(0, found.find('\n'));
+  }
+  return "";
 }
 
 struct Recorded {
@@ -299,13 +332,16 @@ struct Recorded {
 
 Recorded RecordInWindow(const std::string& session, const TempDir& dir) {
   Recorded r;
-  const pid_t pid = Spawn({VARNOLT_DESKTOP_BINARY, "--record", dir.File("session.txt"), "--save-dir",
-                           dir.File("window"), "--hash", "last", "--mute", "--scale", "1"},
-                          dir.File("window.out"));
-  if (pid < 0) return r;
+  pid_t pid = -1;
   std::string window;
-  RunCommand("timeout 10 xdotool search --sync --name '^Varnolt'", &window);
-  window = window.substr(0, window.find('\n'));
+  for (int attempt = 0; attempt < kDisplayTries && window.empty(); ++attempt) {
+    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);  // it could not open its window
+    pid = Spawn({VARNOLT_DESKTOP_BINARY, "--record", dir.File("session.txt"), "--save-dir", dir.File("window"),
+                 "--hash", "last", "--mute", "--scale", "1"},
+                dir.File("window.out"));
+    if (pid < 0) return r;
+    window = FindWindow(pid);
+  }
   // Without a window manager the keyboard goes where the pointer is.
   Xdotool("mousemove --window WINDOW 160 160", window);
   for (const std::string& line : SessionLines(session)) Xdotool(line, window);
