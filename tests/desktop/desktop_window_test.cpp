@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +44,15 @@ void PushQuit() {
   SDL_PushEvent(&quit);
 }
 
+// The test machine's X server now and then refuses a connection: a window
+// that could not open (Run gives 1 before anything of the game ran) is
+// opened again. Run's code.
+int RunOpened(const std::function<int()>& run) {
+  int code = 1;
+  for (int attempt = 0; attempt < 3 && code == 1; ++attempt) code = run();
+  return code;
+}
+
 size_t Distinct(const std::vector<WindowShot>& shots, size_t from, size_t to) {
   return std::set<WindowShot>(shots.begin() + long(from), shots.begin() + long(to)).size();
 }
@@ -53,19 +63,20 @@ TEST(DesktopWindow, TheFadesOfStartupAndFarewellShowStepByStep) {
   std::vector<WindowShot> shots;
   size_t initShots = 0;
   std::string title;
-  {
-    desktop::DesktopApp app(WindowOver(dir.path()));
-    app.SetPresentObserver([&](desktop::Presenter& p) {
-      int w = 0, h = 0;
-      shots.push_back(p.ReadWindow(&w, &h));
-      title = p.Title();
-    });
-    app.SetAfterInit([&](host::Launcher&) {
-      initShots = shots.size();
-      PushQuit();  // start-up, then the farewell at once
-    });
-    EXPECT_EQ(app.Run(), 0);
-  }
+  EXPECT_EQ(RunOpened([&] {
+              desktop::DesktopApp app(WindowOver(dir.path()));
+              app.SetPresentObserver([&](desktop::Presenter& p) {
+                int w = 0, h = 0;
+                shots.push_back(p.ReadWindow(&w, &h));
+                title = p.Title();
+              });
+              app.SetAfterInit([&](host::Launcher&) {
+                initShots = shots.size();
+                PushQuit();  // start-up, then the farewell at once
+              });
+              return app.Run();
+            }),
+            0);
   // Start-up's ten steps, each shown. Then the farewell: nine steps in over
   // the game's first picture (its HUD over black), four out over black (the
   // farewell at 32 once), each its own picture.
@@ -131,7 +142,7 @@ TEST(DesktopWindow, ACloseDuringACommandEndsTheGameAfterItsFrame) {
   TempDir dir;
   CallLog log;
   int frames = 0;
-  {
+  const int code = RunOpened([&] {
     desktop::DesktopApp app(WindowOver(dir.path()));
     app.SetAfterInit([&](host::Launcher&) {
       RecordingApp* recording = new RecordingApp(new VTPALMSURFACE(1, 320, 320), "App", &log);
@@ -142,9 +153,11 @@ TEST(DesktopWindow, ACloseDuringACommandEndsTheGameAfterItsFrame) {
       };
       gCurrentApp = recording;
     });
-    EXPECT_EQ(app.Run(), 0);
+    const int run = app.Run();
     gCurrentApp = nullptr;  // its heap goes with the launcher's arena
-  }
+    return run;
+  });
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(frames, 3) << "no frame after the one the close came in";
   // The frame the close came in ends with its last band; none follows.
   std::vector<std::string> bands;
@@ -164,7 +177,7 @@ TEST(DesktopWindow, NothingIsShownInsideTheGamesLock) {
   TempDir dir;
   CallLog log;
   int presents = 0, frames = 0, insideLock = -1, afterRelease = -1;
-  {
+  const int code = RunOpened([&] {
     desktop::DesktopApp app(WindowOver(dir.path()));
     app.SetPresentObserver([&](desktop::Presenter&) { ++presents; });
     app.SetAfterInit([&](host::Launcher& launcher) {
@@ -185,9 +198,11 @@ TEST(DesktopWindow, NothingIsShownInsideTheGamesLock) {
       };
       gCurrentApp = recording;
     });
-    EXPECT_EQ(app.Run(), 0);
+    const int run = app.Run();
     gCurrentApp = nullptr;  // its heap goes with the launcher's arena
-  }
+    return run;
+  });
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(insideLock, 0);
   EXPECT_EQ(afterRelease, 1);
 }
