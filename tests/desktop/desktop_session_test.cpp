@@ -2,10 +2,11 @@
 // varnolt-run's runner (twice, the same each time) and in the window again
 // (where the player's keys and pen are ignored and a close ends it), to the
 // same calls at the same clock, the same last picture and the same saved
-// pool files; a recording holds events and the clock only. In process, a test application that paints what it is
-// given (events and clock) makes every difference show; out of process, the
-// real programs are driven by xdotool through the session files of
-// tests/desktop/sessions/ (one xdotool command a line). Needs a display
+// pool files; a recording holds events and the clock only. In process, a
+// test application that paints what it is given (events and clock) makes
+// every difference show; out of process, the real programs are driven by
+// xdotool through the session files of tests/desktop/sessions/ (one xdotool
+// command a line; kSessionSaves says what each saves). Needs a display
 // (CTest runs these under Xvfb); without one they are skipped.
 #include "host/desktop/desktop_app.h"
 
