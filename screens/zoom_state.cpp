@@ -216,7 +216,9 @@ void ZoomState::Leave(const char*) {
   ShowMap(game, 1);
   Hero* hero = bound.hero;
   if (hero == nullptr) return;
-  game->UpdateMapBlocks(hero->PosX, hero->PosY, 0, 1);
+  // No state is current while one leaves, so the blocks around the hero
+  // are built whole by the next camera update, before the next frame draws.
+  game->RequestMapRefresh();
   game->GroundLayer()->Invalidate();
   game->ObjectLayer()->Invalidate();
   if (hero->level == nullptr) return;

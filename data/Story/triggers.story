@@ -123,3 +123,11 @@ level = level:Upper
 repeatable = 1
 if acted @upper_terminal
 do story "#CSTATION 7 ONLINE\nCRYSTAL ARRAY: 3 OF 12\nWARNING: SEAL OPEN\n> _"
+
+; Touching the idol ends the game (as a lost fight will).
+[trigger "the cursed idol"]
+uid = 0x400F
+level = level:Lower
+if acted @lower_idol
+do story "#TThe idol's eyes burn red.\nThe cold takes you."
+do end_game_0
