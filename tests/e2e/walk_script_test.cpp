@@ -203,7 +203,7 @@ struct Golden {
 const Golden kGolden[] = {
     {&kSquare, "village_to_hills", 18, 6, {{39, 0x83D5B0A9}, {60, 0x859738E9}, {140, 0xEF46D0E3}, {279, 0x6CA98A23}}},
     {&kSquare, "the_lever", 5, 6, {{39, 0x6428D24E}, {99, 0xF9CF4C99}}},
-    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {75, 0x00000000}, {99, 0x00000000}}},
+    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {75, 0xFDD90ADA}, {99, 0x05E8FC59}}},
     {&kWide, "village_to_hills", 18, 6, {{39, 0xC0AD9DC1}, {140, 0x0742FD6F}}},
     {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
 };
