@@ -23,6 +23,7 @@
 #include "screens/zoom_state.h"
 #include "tests/e2e/demo_screens.h"
 #include "tests/support/demo_module.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/walk_startup.h"
 
 namespace {
@@ -31,6 +32,10 @@ constexpr uint32_t kVillage = 0x1201, kHills = 0x1202;
 constexpr uint32_t kQueueFrame = 40;
 
 std::string ScriptPath(const std::string& name) { return VARNOLT_SOURCE_DIR "/tests/e2e/scripts/" + name + ".txt"; }
+
+std::string ShotPath(const std::string& name, const Screen& screen, uint32_t frame) {
+  return testing::TempDir() + "varnolt_short_" + name + "_" + screen.mode + "_" + std::to_string(frame) + ".png";
+}
 
 struct Code {
   uint16_t code;
@@ -51,11 +56,13 @@ class ShortScreensRun : public ::testing::Test {
   void TearDown() override { ForgetWalkGlobals(); }
 
   host::RunResult Run(const std::string& script, const WalkStart& at, const std::vector<Code>& codes,
-                      const Screen& screen = kSquare, const std::vector<uint32_t>& hashes = {}) {
+                      const Screen& screen = kSquare, const std::vector<uint32_t>& hashes = {},
+                      const std::string& shots = "") {
     host::RunOptions o;
     o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
     o.launcher.arenaBytes = 48u << 20;
     o.launcher.heapRegions = {24u << 20};
+    o.launcher.saveDir = saves_.path();
     o.quiet = true;
     host::KeyLayout keys;
     keys.mode = screen.mode;
@@ -64,7 +71,10 @@ class ShortScreensRun : public ::testing::Test {
     EXPECT_TRUE(loaded.error.empty()) << loaded.error;
     o.script = loaded;
     o.frames = loaded.end.frame;
-    for (uint32_t f : hashes) o.hashes.frames.insert(f);
+    for (uint32_t f : hashes) {
+      o.hashes.frames.insert(f);
+      o.screenshots.emplace(f, ShotPath(shots.empty() ? script : shots, screen, f));
+    }
     facts_.clear();
     screens_.clear();
     host::HeadlessRunner runner(o);
@@ -82,6 +92,7 @@ class ShortScreensRun : public ::testing::Test {
   // they live in the module's heap, which goes with the arena.
   void Queue(const std::vector<Code>& codes) {
     world_->GetHero()->nMoney = 100;
+    world_->Saves().continuePossible = 1;  // a game in progress, as after Continue
     for (const Code& c : codes) {
       Action* action = new Action;
       action->code = c.code;
@@ -115,6 +126,7 @@ class ShortScreensRun : public ::testing::Test {
   World* world_ = nullptr;
   std::vector<StandInEntry> screens_;
   std::vector<FrameFacts> facts_;
+  TempDir saves_;  // the pool the launcher persists, one per test
 };
 
 const WalkStart kByTheChest = {kHills, 17, 9, 10};
@@ -178,6 +190,7 @@ TEST_F(ShortScreensRun, TheIdolEndsTheGameAndAKeyOpensTheLoadScreen) {
   EXPECT_EQ(screens_[0].name, "GameIO");
   EXPECT_EQ(screens_[0].arg, 0);
   EXPECT_FALSE(r.quitRequested);
+  EXPECT_FALSE(saves_.Exists("savegame~autosave.gam")) << "game over leaves nothing to continue";
 }
 
 TEST_F(ShortScreensRun, TheSecondEndingAsksTheLauncherToEndTheRun) {
@@ -187,6 +200,65 @@ TEST_F(ShortScreensRun, TheSecondEndingAsksTheLauncherToEndTheRun) {
   EXPECT_TRUE(r.quitRequested);
   EXPECT_GT(r.requests.count(0x10001), 0u);
   EXPECT_LT(facts_.size(), 240u) << "the run ends before its script";
+  EXPECT_TRUE(saves_.Exists("savegame~autosave.gam")) << "an ending keeps the finished game";
+}
+
+}  // namespace
+
+// ---- golden frames ----
+//
+// CRC-32s of the logical picture at frames of each run. A new table, when
+// a picture was meant to change:
+//   VARNOLT_PRINT_GOLDEN=1 build/tests/e2e_tests --gtest_filter='ShortScreensRun.Golden*'
+namespace {
+
+struct Golden {
+  const Screen* screen;
+  const char* name;
+  const char* script;
+  WalkStart at;
+  std::vector<Code> codes;
+  std::vector<std::pair<uint32_t, uint32_t>> hashes;  // frame, CRC-32
+};
+
+const Golden kGolden[] = {
+    // the thought at the end of its fade-in, then the overview
+    {&kSquare, "zoom", "zoom_hills", kByTheChest, {}, {{48, 0xEC12B1DD}, {70, 0x6E1B6D36}}},
+    {&kWide, "zoom", "zoom_hills", kByTheChest, {}, {{48, 0x464BAEAC}, {70, 0x6726D20C}}},
+    {&kTall, "zoom", "zoom_hills", kByTheChest, {}, {{48, 0x1A800265}, {70, 0xFAE62014}}},
+    // the outline, both pictures, the outline alone again (phase 3 waits), the fade out
+    {&kSquare, "rest", "short_screen", kSquareStart, {{522, 0}, {520, 0}},
+     {{60, 0x299384A8}, {100, 0x09C80E93}, {150, 0x299384A8}, {200, 0x6DDFC8AE}}},
+    {&kSquare, "chest", "short_screen", kSquareStart, {{259, 50}}, {{60, 0x43179831}}},
+    {&kSquare, "toll", "short_screen", kSquareStart, {{260, 30}}, {{60, 0xC4FC2A82}}},
+    {&kSquare, "idol", "short_screen", kSquareStart, {{523, 0}}, {{60, 0xFF917DF5}}},
+    {&kSquare, "ending", "short_screen", kSquareStart, {{525, 0}}, {{60, 0x7D78C999}}},
+};
+
+std::string HashText(uint32_t crc) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%08X", crc);
+  return text;
+}
+
+TEST_F(ShortScreensRun, GoldenFramesOfEachRun) {
+  const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
+  for (const Golden& g : kGolden) {
+    std::vector<uint32_t> frames;
+    for (const auto& h : g.hashes) frames.push_back(h.first);
+    const host::RunResult r = Run(g.script, g.at, g.codes, *g.screen, frames, g.name);
+    std::string row;
+    for (const auto& [frame, crc] : g.hashes) {
+      const auto got = r.hashes.find(frame);
+      const uint32_t value = got != r.hashes.end() ? got->second : 0;
+      row += "{" + std::to_string(frame) + ", " + HashText(value) + "}, ";
+      if (!print) {
+        EXPECT_EQ(HashText(value), HashText(crc))
+            << g.name << " on " << g.screen->mode << " frame " << frame << ": " << ShotPath(g.name, *g.screen, frame);
+      }
+    }
+    if (print) printf("    %s %c: {%s}\n", g.name, g.screen->mode, row.substr(0, row.size() - 2).c_str());
+  }
 }
 
 }  // namespace
