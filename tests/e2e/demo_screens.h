@@ -3,7 +3,9 @@
 // (mode 'L') and a 480-high one (mode 'Q').
 #pragma once
 
+#include <cstdio>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "game/startup_pictures.h"
@@ -44,4 +46,11 @@ inline std::vector<uint16_t> PictureOf(host::Launcher& launcher, const Screen& s
     for (uint32_t x = 0; x < layout.pictureWidth; ++x) out.push_back(fb[PicturePixel(layout, x, y)]);
   }
   return out;
+}
+
+// A golden table's hash as it is written there: "0x" and eight hex digits.
+inline std::string HashText(uint32_t crc) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%08X", crc);
+  return text;
 }

@@ -235,12 +235,6 @@ const Golden kGolden[] = {
     {&kSquare, "ending", "short_screen", kSquareStart, {{525, 0}}, {{60, 0x7D78C999}}},
 };
 
-std::string HashText(uint32_t crc) {
-  char text[16];
-  snprintf(text, sizeof text, "0x%08X", crc);
-  return text;
-}
-
 TEST_F(ShortScreensRun, GoldenFramesOfEachRun) {
   const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
   for (const Golden& g : kGolden) {

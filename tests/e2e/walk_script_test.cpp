@@ -208,12 +208,6 @@ const Golden kGolden[] = {
     {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
 };
 
-std::string HashText(uint32_t crc) {
-  char text[16];
-  snprintf(text, sizeof text, "0x%08X", crc);
-  return text;
-}
-
 TEST_F(WalkScript, GoldenFramesOfEachWalkTwice) {
   const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
   for (const Golden& g : kGolden) {
