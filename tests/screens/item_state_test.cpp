@@ -14,6 +14,7 @@
 #include "game/string_pool.h"
 #include "game/world.h"
 #include "tests/screens/short_screens_fixture.h"
+#include "tests/screens/talk_fixture.h"
 
 namespace {
 
@@ -181,6 +182,48 @@ TEST_F(ItemNoticeTest, EachNoticeIsFreedOnceWhetherClosedOrLeftWhileShowing) {
   Ticks(3);
   game_->SwitchState("Walking", 0);  // as the end of the game does
   EXPECT_EQ(HeapAllocated(), before) << "left while showing: freed by Leave";
+}
+
+// The real "Talking" and "Item": a notice raised by a topic's action.
+class TalkNoticeTest : public TalkGameTest {
+ protected:
+  void SetUp() override {
+    TalkGameTest::SetUp();
+    RegisterItemState();
+    Region(0x40, "Vale", {{0x41, 20, 20}});
+    MakeGame();
+    AddState("Menu");
+    AddState("Walking");
+    Start();
+    game_->SwitchState("Walking", 0);
+    HeroOf()->PosX = HeroOf()->PosY = 288;
+    game_->SetCameraPosition(160, 160);
+  }
+  void TearDown() override {
+    SetStateFactory(8, nullptr);
+    TalkGameTest::TearDown();
+  }
+};
+
+TEST_F(TalkNoticeTest, AGoldNoticeInATalkClosesBackIntoTheSameDialogueWhichGoesOn) {
+  AddFlag(0x621, 0);
+  NpcRecord* person = MakePerson("Ada", {{"[main]:Hello", 0, 0, "Hi.", nullptr, nullptr, {{259, 50}, {770, 0x621, 1}}},
+                                         {"Bye", 0, 0, "Farewell.", "Goodbye."}});
+  world_->Npcs().Add(person);
+  world_->RegisterRecord(person, 0x2100);
+  game_->SwitchState("Talking", intptr_t(person));
+  Key(6);
+  ASSERT_EQ(Talk()->Phase(), 2);
+  const Layer* layer = Talk()->TalkLayer();
+  Ticks(1);
+  ASSERT_STREQ(Current(), "Item");
+  EXPECT_STREQ(static_cast<ItemState*>(game_->FindState("Item"))->ShownText(), "You took 50 gold");
+  Key(11);
+  for (int i = 0; i < 40 && StateIsNamed(game_->CurrentState(), "Item"); ++i) Ticks(1);
+  ASSERT_STREQ(Current(), "Talking");
+  EXPECT_EQ(Talk()->TalkLayer(), layer) << "the same dialogue";
+  Ticks(1);
+  EXPECT_EQ(world_->GetFlag(0x621)->nValue, 1u) << "the queue goes on";
 }
 
 }  // namespace
