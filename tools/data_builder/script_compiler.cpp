@@ -271,9 +271,8 @@ story::Action ScriptCompiler::CompileAction(const ScriptLine& line, uint32_t lev
   story::Action action = ActionBuilder(context_, *row, line, level).Build();
   if (action.code == kPortal) uses_->portals.push_back({action.a, line.place});
   if (action.code == kFlagStore) uses_->flagStores.push_back({action.a, action.b, action.c, line.place});
-  // Money given or taken shows the item notice with the gold icon.
   if (action.code == kGiveMoney || action.code == kTakeMoney || action.code == kWorkReward)
-    NeedMember(context_.archive, "tiles/item_86.bmp", line.place, "the gold icon of the notice");
+    uses_->moneyNotices.push_back(line.place);
   return action;
 }
 
