@@ -20,6 +20,7 @@
 #include "host/headless_runner.h"
 #include "playfield/hero.h"
 #include "playfield/walking_state.h"
+#include "screens/game_io_state.h"
 #include "screens/zoom_state.h"
 #include "tests/e2e/demo_screens.h"
 #include "tests/support/demo_module.h"
@@ -46,6 +47,7 @@ struct Code {
 struct FrameFacts {
   std::string state;
   int32_t zoomPhase = -1;
+  int32_t ioMode = -1;  // "GameIO"'s mode while it is current
   int32_t money = 0, health = 0, healthMax = 0, quality = 0;
   bool heroAttached = false, boxOpen = false;
   int groundBlocks = 0;
@@ -105,6 +107,7 @@ class ShortScreensRun : public ::testing::Test {
     const GameState* state = game_->CurrentState();
     f.state = state != nullptr ? state->Name() : "none";
     if (StateIsNamed(state, "Zoom")) f.zoomPhase = static_cast<const ZoomState*>(state)->Phase();
+    if (StateIsNamed(state, "GameIO")) f.ioMode = static_cast<const GameIOState*>(state)->Mode();
     const Hero* hero = world_->GetHero();
     f.money = hero->nMoney, f.health = hero->nHth, f.healthMax = hero->nHthMax;
     f.quality = world_->Settings().graphicsQuality;
@@ -186,9 +189,12 @@ TEST_F(ShortScreensRun, TheIdolEndsTheGameAndAKeyOpensTheLoadScreen) {
   const size_t end = First("EndOfGame");
   ASSERT_EQ(end, kQueueFrame + 1);
   EXPECT_EQ(facts_[90].state, "EndOfGame") << "until the key";
-  ASSERT_EQ(screens_.size(), 1u) << "the load screen's stand-in";
-  EXPECT_EQ(screens_[0].name, "GameIO");
-  EXPECT_EQ(screens_[0].arg, 0);
+  EXPECT_TRUE(screens_.empty()) << "the real load screen answered";
+  const size_t load = First("GameIO", end);
+  ASSERT_LT(load, facts_.size()) << "the key opened the load screen";
+  EXPECT_GT(load, 90u) << "opened by the key at 90";
+  EXPECT_EQ(facts_[load].ioMode, 0) << "load";
+  EXPECT_EQ(facts_.back().state, "GameIO") << "it waits for the player's choice";
   EXPECT_FALSE(r.quitRequested);
   EXPECT_FALSE(saves_.Exists("savegame~autosave.gam")) << "game over leaves nothing to continue";
 }
