@@ -130,3 +130,11 @@ do story "#CSTATION 7 ONLINE\nCRYSTAL ARRAY: 3 OF 12\nWARNING: SEAL OPEN\n> _"
 uid = 0x400F
 level = level:Lower
 do spawn_monster monster:Leviathan, level:Lower, @lower_leviathan
+
+; Touching the idol ends the game (as a lost fight will).
+[trigger "the cursed idol"]
+uid = 0x4010
+level = level:Lower
+if acted @lower_idol
+do story "#TThe idol's eyes burn red.\nThe cold takes you."
+do end_game_0
