@@ -1,8 +1,8 @@
 // The walk's level changes and its fight through the module's entry: the
 // fades of an edge exit and the region music started on the level it
 // arrives at; the white fade and the fight sound when the Hills slime
-// touches the hero; the frames they show. The demo levels play no music of their own, so the test
-// gives the village and the hills a song each as the walk starts.
+// touches the hero; the frames they show. The hills play no music of their
+// own in the demo, so the test gives them a song as the walk starts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -40,9 +40,7 @@ class WalkEdge : public DemoWalkRun {
     return r;
   }
   void GiveMusic() {
-    world_->GetLevel(kVillageUid)->music = kVillageSong;
     world_->GetLevel(kHillsUid)->music = kHillsSong;
-    game_->PlayRegionMusic();  // as the walk's Enter would have, had the song been there
   }
   EdgeSeen Look() const {
     EdgeSeen s;
@@ -137,6 +135,19 @@ TEST_F(WalkEdge, TheCaveMouthsStoryThenTheCavesMusic) {
   EXPECT_EQ(seen_[39].music, kHillsSong);
   EXPECT_EQ(seen_.back().level, kUpperUid);
   EXPECT_EQ(seen_.back().music, "") << "the cave plays none";
+}
+
+// The intro's song is the village's own: a screen opened and closed over
+// the walk (the walk's Enter asks for the region music) keeps it playing.
+TEST_F(WalkEdge, TheIntrosSongPlaysOnAfterTheInventory) {
+  seen_.clear();
+  EXPECT_EQ(Play(Walk{"launcher_keys"}, {}, [&](uint32_t) { seen_.push_back(Look()); }).exitCode, 0);
+  ASSERT_EQ(seen_.size(), 70u);
+  EXPECT_EQ(seen_[39].music, kVillageSong) << "the intro on village_start";
+  ASSERT_EQ(Entered(), (std::vector<std::string>{"Inventory 0", "Zoom 0"}));
+  EXPECT_EQ(seen_[45].state, "Walking");
+  EXPECT_EQ(seen_[45].music, kVillageSong) << "back from the inventory";
+  EXPECT_EQ(seen_[59].music, kVillageSong) << "back from the map";
 }
 
 }  // namespace
