@@ -142,12 +142,14 @@ TEST_F(WalkEdge, TheCaveMouthsStoryThenTheCavesMusic) {
 TEST_F(WalkEdge, TheIntrosSongPlaysOnAfterTheInventory) {
   seen_.clear();
   EXPECT_EQ(Play(Walk{"launcher_keys"}, {}, [&](uint32_t) { seen_.push_back(Look()); }).exitCode, 0);
-  ASSERT_EQ(seen_.size(), 70u);
+  ASSERT_EQ(seen_.size(), 100u);
   EXPECT_EQ(seen_[39].music, kVillageSong) << "the intro on village_start";
-  ASSERT_EQ(Entered(), (std::vector<std::string>{"Inventory 0", "Zoom 0"}));
-  EXPECT_EQ(seen_[45].state, "Walking");
-  EXPECT_EQ(seen_[45].music, kVillageSong) << "back from the inventory";
-  EXPECT_EQ(seen_[59].music, kVillageSong) << "back from the map";
+  EXPECT_EQ(seen_[44].state, "Inventory");
+  EXPECT_EQ(seen_[49].state, "Walking");
+  EXPECT_EQ(seen_[49].music, kVillageSong) << "back from the inventory";
+  EXPECT_EQ(seen_[60].state, "Zoom");
+  EXPECT_EQ(seen_[89].state, "Walking");
+  EXPECT_EQ(seen_[89].music, kVillageSong) << "back from the map";
 }
 
 }  // namespace
