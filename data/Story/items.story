@@ -225,7 +225,7 @@ uid = 0x150A
 category = 1
 
 [item "Storm blade"]
-uid = 0x1616
+uid = 0x1620
 icon = 0
 tier = 5
 power = 1
@@ -234,7 +234,7 @@ about = "It flickers red as it swings."
 action = "sword_flurry"
 
 [item "Storm spear"]
-uid = 0x1617
+uid = 0x1621
 icon = 1
 tier = 5
 power = 1
@@ -244,7 +244,7 @@ about = "Sparks fly from its point."
 action = "spear_thrust"
 
 [item "Storm hammer"]
-uid = 0x1618
+uid = 0x1622
 icon = 1
 tier = 5
 power = 1
@@ -258,7 +258,7 @@ uid = 0x150B
 category = 2
 
 [item "Venom wand"]
-uid = 0x1619
+uid = 0x1623
 icon = 2
 tier = 5
 power = 1
@@ -267,7 +267,7 @@ about = "Green orbs circle its victim."
 action = "wand_venom"
 
 [item "Spirit wand"]
-uid = 0x161A
+uid = 0x1624
 icon = 2
 tier = 5
 power = 1
@@ -276,7 +276,7 @@ about = "It calls a ghost out of its victim."
 action = "wand_spirit"
 
 [item "Thunder wand"]
-uid = 0x161B
+uid = 0x1625
 icon = 2
 tier = 5
 power = 1
@@ -289,7 +289,7 @@ uid = 0x150C
 category = 3
 
 [item "Storm draught"]
-uid = 0x161C
+uid = 0x1626
 icon = 3
 tier = 5
 power = 60
@@ -299,7 +299,7 @@ about = "Heals a good deal."
 action = "potion_drink"
 
 [item "Iron draught"]
-uid = 0x161D
+uid = 0x1627
 icon = 4
 tier = 5
 power = 10
@@ -314,7 +314,7 @@ uid = 0x150D
 category = 2
 
 [item "Storm call"]
-uid = 0x161E
+uid = 0x1628
 icon = 2
 tier = 6
 power = 1

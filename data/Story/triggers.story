@@ -134,7 +134,7 @@ do spawn_monster monster:Leviathan, level:Lower, @lower_leviathan
 ; The storm kit in the Hills' south-east corner: stepping on the cell hands
 ; it over and calls the Storm witch one cell south.
 [trigger "the storm kit"]
-uid = 0x4010
+uid = 0x4011
 level = level:Hills
 if entered @hills_storm_kit
 do give_item item:"Storm blade"

@@ -134,7 +134,7 @@ TEST_F(DemoWalkRunTest, TheStormKitCornerHandsOverTheKitAndCallsTheWitch) {
   ASSERT_EQ(screens_.size(), 9u);
   for (uint32_t i = 0; i < 8; ++i) {
     EXPECT_EQ(screens_[i].name, "Item") << i;
-    EXPECT_EQ(screens_[i].noticeItem, 0x1616u + i) << "the kit in items.story's order";
+    EXPECT_EQ(screens_[i].noticeItem, 0x1620u + i) << "the kit in items.story's order";
   }
   EXPECT_EQ(screens_[8].name, "Combat");
   EXPECT_NE(screens_[8].arg, 0) << "the witch, called one cell south";
