@@ -1,7 +1,8 @@
 // Walks of the demo world through the module's entry that end in another
 // screen or a cut-scene: the Hills chest's item notice, a random
-// encounter, and the hermit's cut-scene played and skipped, each an input
-// script (tests/e2e/scripts/) looked at before every frame.
+// encounter, the storm kit's corner, and the hermit's cut-scene played and
+// skipped, each an input script (tests/e2e/scripts/) looked at before
+// every frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -133,6 +134,25 @@ TEST_F(DemoWalkRunTest, TheHermitsScenePlayedAndSkippedEndAlike) {
     EXPECT_GT(ends[i].autosaveBytes, before[i]) << "the scene's end autosaved the amulet";
   }
   EXPECT_EQ(ends[0].autosaveBytes, ends[1].autosaveBytes);
+}
+
+
+TEST_F(DemoWalkRunTest, TheStormKitCornerHandsOverTheKitAndCallsTheWitch) {
+  Walk walk{"hills_storm_kit", kHillsUid, 20, 11, 20};
+  EXPECT_EQ(Run(walk, {}).exitCode, 0);
+  ASSERT_EQ(seen_.size(), 100u);
+  EXPECT_EQ(seen_[40].items, 1) << "the short sword";
+  ASSERT_EQ(screens_.size(), 9u);
+  for (uint32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(screens_[i].name, "Item") << i;
+    EXPECT_EQ(screens_[i].noticeItem, 0x1620u + i) << "the kit in items.story's order";
+  }
+  EXPECT_EQ(screens_[8].name, "Combat");
+  EXPECT_NE(screens_[8].arg, 0) << "the witch, called one cell south";
+  const size_t fight = FirstFrameIn("Combat");
+  ASSERT_LT(fight, seen_.size());
+  EXPECT_EQ(seen_[fight].cell, "20:12");
+  EXPECT_EQ(seen_[fight].items, 9);
 }
 
 }  // namespace
