@@ -139,18 +139,22 @@ TEST_F(DemoWalkRunTest, TheHermitsScenePlayedAndSkippedEndAlike) {
 
 TEST_F(DemoWalkRunTest, TheStormKitCornerHandsOverTheKitAndCallsTheWitch) {
   Walk walk{"hills_storm_kit", kHillsUid, 20, 11, 20};
-  EXPECT_EQ(Run(walk, {}).exitCode, 0);
-  ASSERT_EQ(seen_.size(), 100u);
+  std::vector<std::string> notices;
+  EXPECT_EQ(Play(walk, {}, [&](uint32_t) {
+              seen_.push_back(Look());
+              const std::string shown = NoticeShown();
+              if (!shown.empty() && shown != "closed" && (notices.empty() || notices.back() != shown))
+                notices.push_back(shown);
+            }).exitCode,
+            0);
+  ASSERT_EQ(seen_.size(), 240u);
   EXPECT_EQ(seen_[40].items, 1) << "the short sword";
-  ASSERT_EQ(screens_.size(), 9u);
-  for (uint32_t i = 0; i < 8; ++i) {
-    EXPECT_EQ(screens_[i].name, "Item") << i;
-    EXPECT_EQ(screens_[i].noticeItem, 0x1620u + i) << "the kit in items.story's order";
-  }
-  EXPECT_EQ(screens_[8].name, "Combat");
-  EXPECT_NE(screens_[8].arg, 0) << "the witch, called one cell south";
+  const std::vector<std::string> kit = {"Storm blade",  "Storm spear",  "Storm hammer",  "Venom wand",
+                                        "Spirit wand",  "Thunder wand", "Storm draught", "Iron draught"};
+  ASSERT_EQ(notices.size(), kit.size()) << "a notice an item, each closed by its key";
+  for (size_t i = 0; i < kit.size(); ++i) EXPECT_EQ(notices[i], "Walking " + kit[i] + " 1") << i;
   const size_t fight = FirstFrameIn("Combat");
-  ASSERT_LT(fight, seen_.size());
+  ASSERT_LT(fight, seen_.size()) << "the witch, called one cell south";
   EXPECT_EQ(seen_[fight].cell, "20:12");
   EXPECT_EQ(seen_[fight].items, 9);
 }
