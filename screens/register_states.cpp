@@ -1,6 +1,7 @@
 // The one place that knows every state class built above the game core:
 // the start-up asks for them here, and for the forms the walking state
 // opens, before it makes the Game.
+#include "combat/combat_state.h"
 #include "game/game_states.h"
 #include "playfield/walking_state.h"
 #include "screens/menu_state.h"
@@ -16,4 +17,5 @@ void RegisterGameStates() {
   RegisterTalkingState();
   RegisterStoryState();
   RegisterShopState();
+  RegisterCombatState();
 }
