@@ -201,7 +201,7 @@ bool CombatState::WriteEvent(int32_t event, CombatMessage* m) {
 }
 
 bool CombatState::WriteHeroActs(CombatMessage* m) {
-  const Item* item = moveItem_ != nullptr ? moveItem_ : HeroItem();
+  const Item* item = heroMoved_ != 0 && moveItem_ != nullptr ? moveItem_ : HeroItem();
   if (item == nullptr) return false;
   if (item->verb != nullptr && item->verb[0] != 0) CopyMessage(m, item->verb);
   else if (item->kind == kItemWeapon) FormatMessage(m, "%s attacks with %s!", bound.hero->name, Text(item->name));
@@ -223,8 +223,9 @@ bool CombatState::WriteCannotUse(CombatMessage* m) {
 
 bool CombatState::WriteMonsterActs(CombatMessage* m) {
   const Monster* monster = fight_.monster;
-  const Item* item = moveItem_;
-  if (monster == nullptr || item == nullptr) return false;
+  if (monster == nullptr) return false;
+  const Item* item = monster->LastItem != nullptr ? monster->LastItem->item : moveItem_;
+  if (item == nullptr) return false;
   const char* own = monster->GetItemText();
   const char* name = Text(monster->record->name);
   if (own != nullptr && own[0] != 0) CopyMessage(m, own);

@@ -96,6 +96,7 @@ class CombatState : public ScreenState {
   // Writes the pending event's text into the log and the form; the event
   // becomes -1. An event not in the log's table changes nothing.
   void ShowEvent();
+  void SetEvent(int32_t event) { event_ = event; }
   void ShowHealth(int32_t monsterHealth, int32_t heroHealth);
   void SetMaxHealth(int32_t monsterMax, int32_t heroMax);
 

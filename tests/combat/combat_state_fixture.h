@@ -31,6 +31,7 @@
 #include "tests/support/demo_archive.h"
 #include "ui/ui_control.h"
 #include "ui/ui_form.h"
+#include "ui/ui_text.h"
 
 namespace fighttest {
 
@@ -120,8 +121,16 @@ class CombatStateTest : public GameTest {
     options.heapRegions = {24u << 20};
     Restart(options);
   }
+  // The game view's size.
+  virtual int32_t ViewW() const { return 320; }
+  virtual int32_t ViewH() const { return 320; }
+
   void SetUp() override {
     GameTest::SetUp();
+    if (ViewW() != 320 || ViewH() != 320) {
+      delete surface_;
+      surface_ = new VTPALMSURFACE(1, ViewW(), ViewH());
+    }
     world_->LoadGfxConfig();
     RegisterCombatState();
     MakeTools();
@@ -244,6 +253,16 @@ class CombatStateTest : public GameTest {
   const char* Current() {
     const GameState* state = game_->CurrentState();
     return state != nullptr ? state->Name() : "(none)";
+  }
+  // Shows the event now, as its callers do.
+  void Show(int32_t event) {
+    State()->SetEvent(event);
+    State()->ShowEvent();
+  }
+  uint32_t Colour(const char* control) {
+    const UiControl* c = State()->Form()->FindControl(control);
+    const UiText* text = c != nullptr && c->kind == kUiKindText ? static_cast<const UiText*>(c) : nullptr;
+    return text != nullptr && text->colourOn != 0 ? text->colour : 0x1000000u;
   }
   std::string Text(const char* control) {
     const UiControl* c = State()->Form()->FindControl(control);
