@@ -121,16 +121,8 @@ class CombatStateTest : public GameTest {
     options.heapRegions = {24u << 20};
     Restart(options);
   }
-  // The game view's size.
-  virtual int32_t ViewW() const { return 320; }
-  virtual int32_t ViewH() const { return 320; }
-
   void SetUp() override {
     GameTest::SetUp();
-    if (ViewW() != 320 || ViewH() != 320) {
-      delete surface_;
-      surface_ = new VTPALMSURFACE(1, ViewW(), ViewH());
-    }
     world_->LoadGfxConfig();
     RegisterCombatState();
     MakeTools();
