@@ -156,7 +156,7 @@ void CombatState::ShowMoveResult(CombatMessage* m, bool heroMoved) {
       snprintf(amount, sizeof amount, "%d", result_.amount);
       Fly(amount, layout_->heroText, 0);
     } else {
-      FormatMessage(m, "%s restores %d HTH!", Text(fight_.monster->record->name), result_.amount);
+      FormatMessage(m, "%s restores %d HTH!", MonsterName(), result_.amount);
     }
     return;
   }
@@ -180,24 +180,57 @@ void CombatState::ShowMoveResult(CombatMessage* m, bool heroMoved) {
 
 // The message of every other event; false when it writes no line.
 bool CombatState::WriteEvent(int32_t event, CombatMessage* m) {
-  const Hero* hero = bound.hero;
-  const char* monsterName = fight_.monster != nullptr ? Text(fight_.monster->record->name) : "";
-  switch (event) {
-    case kEventAppeared: FormatMessage(m, "%s appeared!", monsterName); return true;
-    case kEventHeroActs: return WriteHeroActs(m);
-    case kEventCannotUse: return WriteCannotUse(m);
-    case kEventWornOut: CopyMessage(m, "Your item is worn out."); return true;
-    case kEventMonsterActs: return WriteMonsterActs(m);
-    case kEventDefeated: FormatMessage(m, "%s was defeated!", monsterName); return true;
-    case kEventDied: FormatMessage(m, "%s, you died!", hero->name); return true;
-    case kEventExperience: return WriteExperience(m);
-    case kEventFound: return WriteFound(m);
-    case kEventToolFacts: return WriteToolFacts(m);
-    case kEventToolName: return WriteToolName(m);
-    case kEventRunsAway: FormatMessage(m, "%s cowardly runs away!", hero->name); return true;
-    case kEventNoHiding: CopyMessage(m, "There's no place to hide!"); return true;
-    default: return false;
+  using Writer = bool (CombatState::*)(CombatMessage*);
+  static constexpr struct {
+    int32_t event;
+    Writer write;
+  } kWriters[] = {
+      {kEventAppeared, &CombatState::WriteAppeared},       {kEventHeroActs, &CombatState::WriteHeroActs},
+      {kEventCannotUse, &CombatState::WriteCannotUse},     {kEventWornOut, &CombatState::WriteWornOut},
+      {kEventMonsterActs, &CombatState::WriteMonsterActs}, {kEventDefeated, &CombatState::WriteDefeated},
+      {kEventDied, &CombatState::WriteDied},               {kEventExperience, &CombatState::WriteExperience},
+      {kEventFound, &CombatState::WriteFound},             {kEventToolFacts, &CombatState::WriteToolFacts},
+      {kEventToolName, &CombatState::WriteToolName},       {kEventRunsAway, &CombatState::WriteRunsAway},
+      {kEventNoHiding, &CombatState::WriteNoHiding},
+  };
+  for (const auto& w : kWriters) {
+    if (w.event == event) return (this->*w.write)(m);
   }
+  return false;
+}
+
+const char* CombatState::MonsterName() const {
+  return fight_.monster != nullptr ? Text(fight_.monster->record->name) : "";
+}
+
+bool CombatState::WriteAppeared(CombatMessage* m) {
+  FormatMessage(m, "%s appeared!", MonsterName());
+  return true;
+}
+
+bool CombatState::WriteWornOut(CombatMessage* m) {
+  CopyMessage(m, "Your item is worn out.");
+  return true;
+}
+
+bool CombatState::WriteDefeated(CombatMessage* m) {
+  FormatMessage(m, "%s was defeated!", MonsterName());
+  return true;
+}
+
+bool CombatState::WriteDied(CombatMessage* m) {
+  FormatMessage(m, "%s, you died!", bound.hero->name);
+  return true;
+}
+
+bool CombatState::WriteRunsAway(CombatMessage* m) {
+  FormatMessage(m, "%s cowardly runs away!", bound.hero->name);
+  return true;
+}
+
+bool CombatState::WriteNoHiding(CombatMessage* m) {
+  CopyMessage(m, "There's no place to hide!");
+  return true;
 }
 
 bool CombatState::WriteHeroActs(CombatMessage* m) {
@@ -227,7 +260,7 @@ bool CombatState::WriteMonsterActs(CombatMessage* m) {
   const Item* item = monster->LastItem != nullptr ? monster->LastItem->item : moveItem_;
   if (item == nullptr) return false;
   const char* own = monster->GetItemText();
-  const char* name = Text(monster->record->name);
+  const char* name = MonsterName();
   if (own != nullptr && own[0] != 0) CopyMessage(m, own);
   else if (item->kind == kItemWeapon) FormatMessage(m, "%s attacks with %s!", name, Text(item->verb));
   else if (item->kind == kItemWand) FormatMessage(m, "%s casts %s!", name, Text(item->verb));

@@ -226,6 +226,13 @@ class CombatState : public ScreenState {
   void ShowMoveResult(CombatMessage* m, bool heroMoved);
   void Fly(const char* text, CombatPoint at, int32_t dy);
   bool WriteEvent(int32_t event, CombatMessage* m);
+  const char* MonsterName() const;
+  bool WriteAppeared(CombatMessage* m);
+  bool WriteWornOut(CombatMessage* m);
+  bool WriteDefeated(CombatMessage* m);
+  bool WriteDied(CombatMessage* m);
+  bool WriteRunsAway(CombatMessage* m);
+  bool WriteNoHiding(CombatMessage* m);
   bool WriteHeroActs(CombatMessage* m);
   bool WriteCannotUse(CombatMessage* m);
   bool WriteMonsterActs(CombatMessage* m);

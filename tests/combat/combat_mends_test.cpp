@@ -73,6 +73,7 @@ TEST_F(CombatMendsTest, AMoveWithoutAnActionShowsItsResultOnceWithIdZero) {
   } moves[] = {
       {"no action", kWand, false},
       {"ends before its result frame", kSpear, true},
+      {"names a missing file", kBolt, true},
   };
   for (const auto& m : moves) {
     SCOPED_TRACE(m.name);

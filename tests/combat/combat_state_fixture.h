@@ -111,7 +111,7 @@ class CombatStateTest : public GameTest {
  protected:
   static constexpr uint32_t kLevel = 0x41;
   static constexpr uint32_t kSword = 0x101, kSpear = 0x102, kWand = 0x103, kPotion = 0x104, kClub = 0x105,
-                            kHerb = 0x106, kMail = 0x107;
+                            kHerb = 0x106, kMail = 0x107, kBolt = 0x108;
   static constexpr uint32_t kSlime = 0x501;
 
   void MountData() override {
@@ -160,6 +160,7 @@ class CombatStateTest : public GameTest {
     Tool(kClub, kItemWeapon, 2, 4, "Club", "blow");
     Tool(kHerb, kItemMagic, 0, 10, "Herb", "<UNDEFINED>");
     Tool(kMail, 4, 0, 3, "Mail", "<");
+    Tool(kBolt, kItemWand, 1, 5, "Bolt", "no_such_action");
   }
   Item* Tool(uint32_t uid, int32_t kind, uint16_t subtype, uint16_t power, const char* name, const char* action) {
     Item* item = AddKind(uid, kind, 10, power, subtype, 100, 0);

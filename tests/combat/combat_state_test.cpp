@@ -307,6 +307,7 @@ TEST_F(CombatStateTest, AfterAWonFledAndLostFightTheGameIsAsBefore) {
       {"lost", true, false, 1, "EndOfGame"},
   };
   Carry(kSword, 1000);
+  level_->music = gStringPool->Add("music\\meadow.xm");
   for (const AfterFight& c : cases) {
     SCOPED_TRACE(c.name);
     Hero* hero = HeroOf();
@@ -314,6 +315,7 @@ TEST_F(CombatStateTest, AfterAWonFledAndLostFightTheGameIsAsBefore) {
     hero->nDex = c.heroHealth > 1 ? 30 : 0;
     game_->savedMusicOrder = 3;
     MonsterRecord* record = Slime(c.heroHealth > 1 ? 1 : 500, c.heroHealth > 1 ? 1 : 30, {kClub});
+    record->combatMusic = gStringPool->Add("music\\battle.xm");
     PurgeGfxCaches();
     const size_t before = HeapAllocated();
     Monster* monster = c.encounter ? Encounter(record) : Placed(record);
@@ -322,6 +324,8 @@ TEST_F(CombatStateTest, AfterAWonFledAndLostFightTheGameIsAsBefore) {
       return heroFirst == (c.heroHealth > 1) && r.Rand() % 2 != 0 && r.RandBelow(100) < 60;
     });
     CombatState* s = Fight(monster, seed);
+    Tick();
+    EXPECT_STREQ(game_->Music().Name(), "music\\battle.xm");
     for (int i = 0; i < 5000 && InFight(); ++i) {
       if (s->Phase() == kPhaseHeroTurn && s->InputEnabled()) {
         hero->plusDex = 4;  // a potion's one-fight bonus
@@ -335,6 +339,7 @@ TEST_F(CombatStateTest, AfterAWonFledAndLostFightTheGameIsAsBefore) {
     EXPECT_EQ(game_->ObjectLayer()->visible, 1u);
     EXPECT_EQ(game_->Hud().FormLayer() == nullptr || game_->Hud().FormLayer()->visible == 1u, true);
     EXPECT_FALSE(game_->cameraFrozen);
+    EXPECT_STREQ(game_->Music().Name(), "music\\meadow.xm") << "the region's music again";
     EXPECT_EQ(hero->plusDex, 0);
     EXPECT_EQ(Player()->Count(), 0);
     EXPECT_EQ(Player()->DrawLayer(), nullptr);
