@@ -104,7 +104,7 @@ void CombatState::FadeHelper() {
 // ---- the hero's move ----------------------------------------------------------
 
 bool CombatState::HeroCanAct() const {
-  const int32_t c = const_cast<CombatTools&>(tools_).Category();
+  const int32_t c = tools_.Category();
   if (c < 0 || bound.hero->LastItem == nullptr) return false;
   int32_t index = bound.hero->nIdx[c];
   return tools_.ToolTemplate(c, &index, 1) != nullptr;
