@@ -45,13 +45,6 @@ Layer* AddLayer(View* view, uint32_t z) {
   return layer;
 }
 
-template <typename T>
-void DeleteLayer(View* view, T** layer) {
-  if (*layer == nullptr) return;
-  view->DeleteDrawable(*layer);
-  *layer = nullptr;
-}
-
 // A text that names something: set, not empty and not the marker of none.
 bool Named(const char* text) { return text != nullptr && text[0] != 0 && strcmp(text, kNoAction) != 0; }
 
@@ -293,13 +286,12 @@ void CombatState::Leave(const char* nextName) {
 }
 
 void CombatState::DeleteLayers() {
-  View* view = bound.game->GetView();
-  DeleteLayer(view, &coverLayer_);
-  DeleteLayer(view, &spriteLayer_);
-  DeleteLayer(view, &panelLayer_);
-  DeleteLayer(view, &formLayer_);
-  DeleteLayer(view, &textLayer_);
-  DeleteLayer(view, &barLayer_);
+  DeleteAndForget(&coverLayer_);
+  DeleteAndForget(&spriteLayer_);
+  DeleteAndForget(&panelLayer_);
+  DeleteAndForget(&formLayer_);
+  DeleteAndForget(&textLayer_);
+  DeleteAndForget(&barLayer_);
   heroSprite_ = monsterSprite_ = funeral_ = levelUp_ = backdrop_ = rewardIcon_ = dimPanel_ = nullptr;
   barFrame_ = monsterBar_ = monsterBarBack_ = heroBar_ = heroBarBack_ = helper_ = nullptr;
   tools_.Bind(CombatToolParts());

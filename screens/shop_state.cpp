@@ -71,13 +71,6 @@ Layer* AddLayer(View* view, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t
   return layer;
 }
 
-void DeleteLayer(Layer** layer) {
-  if (*layer == nullptr) return;
-  if ((*layer)->view != nullptr) (*layer)->view->DeleteDrawable(*layer);
-  else delete *layer;
-  *layer = nullptr;
-}
-
 void FadeLayer(Layer* layer) {
   layer->SetFlagsAll(kFaded);
   layer->SetAlpha(0);
@@ -187,11 +180,11 @@ void ShopState::Cleanup() {
   lists_ = nullptr;
   if (confirm_ != nullptr) CloseConfirm();
   if (form_ != nullptr) form_->Release();
-  DeleteLayer(&coverLayer_);
-  DeleteLayer(&cursorLayer_);
-  DeleteLayer(&itemsLayer_);
-  DeleteLayer(&formLayer_);
-  DeleteLayer(&confirmLayer_);
+  DeleteAndForget(&coverLayer_);
+  DeleteAndForget(&cursorLayer_);
+  DeleteAndForget(&itemsLayer_);
+  DeleteAndForget(&formLayer_);
+  DeleteAndForget(&confirmLayer_);
   cursor_ = owned_ = nullptr;
   message_.Reset();
   delete messageFont_;
