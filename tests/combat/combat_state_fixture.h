@@ -128,7 +128,7 @@ class CombatStateTest : public GameTest {
     MakeTools();
     level_ = OneLevel(kLevel, 20);
     MakeGame();
-    walking_ = AddState("Walking");
+    AddState("Walking");
     AddState("Level");
     AddState("EndOfGame");
     Start();
@@ -143,7 +143,6 @@ class CombatStateTest : public GameTest {
     for (int32_t& i : hero->nIdx) i = 0;
     snprintf(hero->name, sizeof hero->name, "Hero");
     game_->SwitchState("Walking", 0);
-    heapAtEnter_ = 0;
   }
   void TearDown() override {
     if (game_ != nullptr && game_->CurrentState() != nullptr) game_->SwitchState(nullptr, 0);
@@ -205,7 +204,6 @@ class CombatStateTest : public GameTest {
 
   // Enters the fight with the seed; the first tick builds the screen.
   CombatState* Fight(Monster* monster, uint32_t seed) {
-    heapAtEnter_ = HeapUsed();
     game_->SwitchState("Combat", intptr_t(monster));
     CombatState* state = State();
     state->SetSeed(seed);
@@ -261,10 +259,7 @@ class CombatStateTest : public GameTest {
     const UiControl* c = State()->Form()->FindControl(control);
     return c != nullptr ? c->Text() : "<none>";
   }
-  size_t HeapUsed() { return HeapAllocated(); }
   ActionPlayer* Player() { return AsActionPlayer(game_->ActionPlayer()); }
 
   MapLevel* level_ = nullptr;
-  GameTestState* walking_ = nullptr;
-  size_t heapAtEnter_ = 0;
 };
