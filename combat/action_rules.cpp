@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr const char* kPoseDigits[] = {"1", "2", "4", "3", "", "5"};
-
 bool TakesPose(const char* name) { return strcmp(name, "Damage") == 0 || strcmp(name, "Back") == 0; }
 
 struct AxisShift {
@@ -32,7 +30,7 @@ AxisShift AnchorShift(int32_t w, int32_t h, uint32_t flags) {
 }  // namespace
 
 const char* PoseDigit(int32_t pose) {
-  if (pose < 0 || pose >= int32_t(sizeof kPoseDigits / sizeof kPoseDigits[0])) return "";
+  if (pose < 0 || pose >= kPoseDigitCount) return "";
   return kPoseDigits[pose];
 }
 

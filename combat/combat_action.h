@@ -33,6 +33,11 @@ constexpr int32_t PLAY_ALWAYS = 1;
 constexpr int32_t PLAY_SMALLDAMAGE = 2;
 constexpr int32_t PLAY_BIGDAMAGE = 4;
 
+// The digit a HeroPose (0..5) adds to the animations "Damage" and "Back"
+// played on ON_SPRITE2 (pose 4 and poses outside add none).
+constexpr const char* kPoseDigits[] = {"1", "2", "4", "3", "", "5"};
+constexpr int32_t kPoseDigitCount = 6;
+
 // EffectType: the Type key of an effect file (default PIXELWAVE).
 namespace EffectType {
 constexpr int32_t PARTICLESYS = 0;

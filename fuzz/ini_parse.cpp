@@ -5,6 +5,7 @@
 
 #include "engine/heap.h"
 #include "engine/ini_file.h"
+#include "fuzz/heap_text.h"
 #include "host/bound_module.h"
 
 namespace {
@@ -18,9 +19,7 @@ IniSymbolEntry gSymbols[] = {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static host::BoundModule module(64u << 20);
-  char* text = static_cast<char*>(MemAlloc(size + 1));
-  memcpy(text, data, size);
-  text[size] = '\0';
+  char* text = HeapText(data, size);
   {
     IniFile ini;
     ini.DefineSymbol("k", 2);

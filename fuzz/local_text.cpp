@@ -7,13 +7,12 @@
 
 #include "engine/heap.h"
 #include "engine/local_text.h"
+#include "fuzz/heap_text.h"
 #include "host/bound_module.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static host::BoundModule module(16u << 20);
-  char* text = static_cast<char*>(MemAlloc(size + 1));
-  memcpy(text, data, size);
-  text[size] = '\0';
+  char* text = HeapText(data, size);
   {
     LocalText table;  // no file system: empty until parsed
     table.Parse(text);

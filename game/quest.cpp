@@ -1,6 +1,7 @@
 #include "game/quest.h"
 
 #include "engine/heap.h"
+#include "engine/string_util.h"
 #include "game/record_file.h"
 #include "game/world.h"
 
@@ -20,4 +21,13 @@ int Quest::Read(RecordFile* file) {
   if (file->Failed()) return 0;
   RegisterIn(file->Owner(), this, uid);
   return 1;
+}
+
+void Quest::CopyTexts(const Quest& source) {
+  char** const mine[] = {&name, &text1, &text2};
+  const char* const theirs[] = {source.name, source.text1, source.text2};
+  for (int i = 0; i < 3; ++i) {
+    MemFree(*mine[i]);
+    *mine[i] = DupString(theirs[i] != nullptr ? theirs[i] : "");
+  }
 }

@@ -17,6 +17,9 @@ class Quest final : public Record {
   // owner world. 0 when the file could not back every field (nothing
   // registered).
   int Read(RecordFile* file);
+  // Copies of source's three texts (a null text becomes ""), in place of
+  // this record's own; the copy is not registered anywhere.
+  void CopyTexts(const Quest& source);
 
   char* name = nullptr;
   char* text1 = nullptr;

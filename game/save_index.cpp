@@ -27,18 +27,25 @@ uint32_t SlotPlayTime(uint32_t playTime) {
   if (playTime == 0) return 1;
   return playTime > kMostPlayTime ? kMostPlayTime : playTime;
 }
-}  // namespace
 
-size_t FormatIndexLine(char* out, size_t size, uint32_t playTime, const char* place,
-                       const char* description) {
+size_t FormatLine(char* out, size_t size, uint32_t shown, const char* place, const char* description) {
   char safePlace[2 * kIndexTextChars + 1];
   char safeDescription[2 * kIndexTextChars + 1];
   QuoteSafe(place, safePlace);
   QuoteSafe(description, safeDescription);
-  const int n = snprintf(out, size, "data = %d, \"%s\", \"%s\"\r\n", int(SlotPlayTime(playTime)),
-                         safePlace, safeDescription);
+  const int n = snprintf(out, size, "data = %d, \"%s\", \"%s\"\r\n", int(shown), safePlace, safeDescription);
   if (n < 0 || size == 0) return 0;
   return size_t(n) < size ? size_t(n) : size - 1;
+}
+}  // namespace
+
+size_t FormatIndexLine(char* out, size_t size, uint32_t playTime, const char* place,
+                       const char* description) {
+  return FormatLine(out, size, SlotPlayTime(playTime), place, description);
+}
+
+size_t FormatEmptyIndexLine(char* out, size_t size, const char* place, const char* description) {
+  return FormatLine(out, size, 0, place, description);
 }
 
 const char* HeroRegionName(const World& world) {

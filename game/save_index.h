@@ -14,6 +14,8 @@
 
 class World;
 
+constexpr const char* kSlotIndexFile = "savegame\\io.ini";          // slots 0..2
+constexpr const char* kAutosaveIndexFile = "savegame\\autoio.ini";  // slot 3
 constexpr const char* kIndexHeader = "[savedata]\r\n";
 constexpr size_t kIndexTextChars = 255;
 // Room for any line FormatIndexLine writes, with its NUL.
@@ -23,6 +25,8 @@ constexpr size_t kIndexLineBytes = 2 * (2 * kIndexTextChars) + 48;
 // would not fit size is cut (never with size of at least kIndexLineBytes).
 size_t FormatIndexLine(char* out, size_t size, uint32_t playTime, const char* place,
                        const char* description);
+// The same line for a slot the index lists as empty: play time 0.
+size_t FormatEmptyIndexLine(char* out, size_t size, const char* place, const char* description);
 // The name of the region of the hero's level, or null when the hero stands
 // on no level.
 const char* HeroRegionName(const World& world);

@@ -28,10 +28,8 @@
 namespace {
 
 constexpr const char* kAutosaveSlot = "savegame\\save3.dat";
-constexpr const char* kAutosaveIndex = "savegame\\autoio.ini";
 constexpr const char* kAutosaveFile = "savegame\\autosave.gam";
 constexpr const char* kNewGameFile = "savegame\\newgame.gam";
-constexpr const char* kSlotIndex = "savegame\\io.ini";
 constexpr const char* kAutosaveText = "Autosave!";
 // An io.ini holding no more than its header lists no saved slot.
 constexpr uint32_t kEmptyIndexBytes = 15;
@@ -352,7 +350,7 @@ int World::Autosave() {
   memcpy(text, kIndexHeader, header);
   const size_t line =
       FormatIndexLine(text + header, sizeof text - header, playTime_, HeroRegionName(*this), kAutosaveText);
-  return SavePoolText(kAutosaveIndex, text, uint32_t(header + line));
+  return SavePoolText(kAutosaveIndexFile, text, uint32_t(header + line));
 }
 
 int World::LoadAutosave() { return LoadGame(kAutosaveFile); }
@@ -362,10 +360,10 @@ int World::SaveGameInProgress() { return saves_.continuePossible ? SaveGame(kAut
 void World::InitSaveDirectory() {
   SaveGame(kNewGameFile);
   uint32_t size = 0;
-  if (PoolFileSize(kSlotIndex, &size)) {
+  if (PoolFileSize(kSlotIndexFile, &size)) {
     saves_.savesExist = size > kEmptyIndexBytes ? 1 : 0;
   } else {
-    SavePoolText(kSlotIndex, kIndexHeader, uint32_t(strlen(kIndexHeader)));
+    SavePoolText(kSlotIndexFile, kIndexHeader, uint32_t(strlen(kIndexHeader)));
     saves_.savesExist = 0;
   }
   saves_.continuePossible = FileExists(kAutosaveFile);

@@ -53,6 +53,8 @@ HeadlessRunner::HeadlessRunner(const RunOptions& options)
   if (mode == kSoundModePolled || mode == kSoundModeStream || !options.audioOut.empty()) {
     audio_ = std::make_unique<AudioCapture>(launcher_);
   }
+  launcher_.pool().KillInPersist(options.killInPersist);
+  launcher_.pool().KillAfterPersist(options.killAfterPersist);
 }
 
 uint32_t HeadlessRunner::Send(uint32_t command, uint32_t word1, uint32_t word2) {
@@ -187,7 +189,13 @@ const char kRunUsage[] =
     "                         22050 Hz, as long as the run's virtual time)\n"
     "  --quiet                print nothing but errors\n"
     "  --self-check           query, init, shutdown, and report\n"
-    "  --help                 this text\n";
+    "  --help                 this text\n"
+    "test flags (the saves' kill runs):\n"
+    "  --kill-in-persist NAME     end by SIGKILL once half of pool file NAME's\n"
+    "                             temp file is written (NAME as on disk,\n"
+    "                             savegame~save0.dat)\n"
+    "  --kill-after-persist NAME  end by SIGKILL right after pool file NAME was\n"
+    "                             stored\n";
 
 namespace {
 
@@ -195,6 +203,20 @@ using RunValueHandler = std::string (*)(const char* value, RunOptions* o);
 
 std::string TakeNumber(const char* value, uint32_t* out, const char* flag) {
   return ParseNumber(value, 0, 0x7FFFFFFF, out) ? "" : std::string(flag) + " needs a number";
+}
+
+std::string TakePoolName(const char* value, std::string* out, const char* flag) {
+  if (!IsSafePoolFileName(value)) return std::string(flag) + " needs a pool file name";
+  *out = value;
+  return "";
+}
+
+std::string TakeKillIn(const char* value, RunOptions* o) {
+  return TakePoolName(value, &o->killInPersist, "--kill-in-persist");
+}
+
+std::string TakeKillAfter(const char* value, RunOptions* o) {
+  return TakePoolName(value, &o->killAfterPersist, "--kill-after-persist");
 }
 
 std::string TakeScript(const char* value, RunOptions* o) {
@@ -256,6 +278,8 @@ const RunValueFlag kRunValueFlags[] = {
     {"--sound-mode", TakeSoundMode},
     {"--audio-out", TakeAudioOut},
     {"--hash", TakeHash},
+    {"--kill-in-persist", TakeKillIn},
+    {"--kill-after-persist", TakeKillAfter},
 };
 
 std::string NeverReached(const std::string& asked, uint32_t frame, uint32_t frames) {

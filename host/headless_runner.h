@@ -48,6 +48,9 @@ struct RunOptions {
   // virtual time; sound mode 1 unless one was given.
   std::string audioOut;
   bool soundModeGiven = false;
+  // Test flags: SIGKILL while storing this pool file (half its temp file
+  // written), or right after its rename (flattened names, "savegame~x.dat").
+  std::string killInPersist, killAfterPersist;
 };
 
 struct RunResult {

@@ -1,6 +1,7 @@
 #include "host/pool_store.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,14 +25,21 @@ constexpr uint32_t kRecordStep = 4096;
 
 uint32_t RoundUp(uint32_t n, uint32_t step) { return (n + step - 1) / step * step; }
 
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+bool WriteAll(int fd, const uint8_t* bytes, size_t size) {
   size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+  while (done < size) {
+    const ssize_t n = write(fd, bytes + done, size - done);
     if (n <= 0) return false;
     done += size_t(n);
   }
   return true;
+}
+
+// The test flags' end, as a kill -9: no destructor runs and no file is
+// closed; only what the run printed so far is flushed.
+void KillSelf() {
+  fflush(stdout);
+  kill(getpid(), SIGKILL);
 }
 
 // The entry's name, cut at 31 characters when the field is not terminated.
@@ -157,7 +165,12 @@ void PoolStore::Persist(const std::string& name, const std::vector<uint8_t>& con
   const std::string path = saveDir_ + "/" + name;
   const std::string temp = saveDir_ + "/." + name + ".tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  const bool ok = fd >= 0 && WriteAll(fd, content) && fsync(fd) == 0;
+  if (fd >= 0 && name == killIn_) {
+    WriteAll(fd, content.data(), content.size() / 2);
+    fsync(fd);
+    KillSelf();
+  }
+  const bool ok = fd >= 0 && WriteAll(fd, content.data(), content.size()) && fsync(fd) == 0;
   if (fd >= 0) close(fd);
   if (!ok || rename(temp.c_str(), path.c_str()) != 0) {
     fprintf(stderr, "%s: cannot store pool file %s: %s\n", ProgramName(), path.c_str(),
@@ -165,6 +178,7 @@ void PoolStore::Persist(const std::string& name, const std::vector<uint8_t>& con
     unlink(temp.c_str());
     return;
   }
+  if (name == killAfter_) KillSelf();
   ++filesWritten_;
 }
 

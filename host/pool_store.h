@@ -34,6 +34,11 @@ class PoolStore {
   void AfterCommand(uint32_t command);
   // A critical error ends the module: from now on nothing is stored.
   void OnHalt() { halted_ = true; }
+  // Test hooks (varnolt-run's test flags): the process ends by SIGKILL
+  // while storing the pool file of that flattened name, after half of its
+  // temp file was written, or right after its rename. Empty: never.
+  void KillInPersist(std::string name) { killIn_ = std::move(name); }
+  void KillAfterPersist(std::string name) { killAfter_ = std::move(name); }
 
   const std::string& saveDir() const { return saveDir_; }
   uint32_t FilesWritten() const { return filesWritten_; }
@@ -59,6 +64,7 @@ class PoolStore {
   bool released_ = false;
   bool halted_ = false;
   uint32_t filesWritten_ = 0;
+  std::string killIn_, killAfter_;
 };
 
 }  // namespace host

@@ -181,3 +181,13 @@ Sprite* AddGridCursor(Layer* cursor, const GridLayout& g) {
   return cursor->AddSpriteFromFile(g.cursorFile, g.cursorX - kCursorInset, g.cursorY - kCursorInset, kCursorDepth, 0,
                                    0, 0);
 }
+
+void PlaceGridCursor(Sprite* cursor, const GridLayout& g, int32_t k) {
+  const GridPoint p = GridCursorPos(g, k);
+  cursor->SetPos(p.x, p.y, kKeepCoord);
+}
+
+bool GridCursorAt(const Sprite* cursor, const GridLayout& g, int32_t k) {
+  const GridPoint p = GridCursorPos(g, k);
+  return cursor->x == p.x && cursor->y == p.y;
+}

@@ -126,8 +126,30 @@ void ExchangePass(T* list, uint32_t* keys, int32_t n) {
   }
 }
 
+// The inventory's order, itemOf(list[k]) giving each entry's Item: one
+// pass by ascending subtype (unsigned), then, for each subtype 0..5, one
+// pass over that subtype's run by descending power. Subtypes above 5 keep
+// the order the first pass leaves. keys is scratch room for n keys.
+template <typename T, typename ItemOf>
+void SubtypeThenPowerOrder(T* list, uint32_t* keys, int32_t n, ItemOf itemOf) {
+  constexpr uint16_t kLastRun = 5;
+  for (int32_t k = 0; k < n; ++k) keys[k] = 0xFFFFu - itemOf(list[k]).subtype;
+  ExchangePass(list, keys, n);
+  for (uint16_t s = 0; s <= kLastRun; ++s) {
+    int32_t first = 0;
+    while (first < n && itemOf(list[first]).subtype != s) ++first;
+    int32_t end = first;
+    for (; end < n && itemOf(list[end]).subtype == s; ++end) keys[end] = itemOf(list[end]).power;
+    ExchangePass(list + first, keys + first, end - first);
+  }
+}
+
 // The covers at depth 1 over a view 480 high or 480 wide (none otherwise).
 void AddGridCovers(Layer* cover, int32_t viewW, int32_t viewH);
 // The cursor (layout's sel file, a mandatory file) at depth 15, one step
 // before entry 0 so that the first placing moves it there.
 Sprite* AddGridCursor(Layer* cursor, const GridLayout& g);
+// The cursor onto entry k's cell (its depth kept), and whether it stands
+// there (the grid's keys wait until it does).
+void PlaceGridCursor(Sprite* cursor, const GridLayout& g, int32_t k);
+bool GridCursorAt(const Sprite* cursor, const GridLayout& g, int32_t k);

@@ -84,6 +84,12 @@ void SetEnabled(UiForm* form, const char* name, bool enabled) {
   if (control != nullptr) control->enabled = enabled ? 1 : 0;
 }
 
+// Deletes the layer with its sprites; the view draws again where it was.
+void DeleteLayer(View* view, Layer** layer) {
+  if (*layer != nullptr) view->DeleteDrawable(*layer);
+  *layer = nullptr;
+}
+
 GameState* MakeMenuState() { return new MenuState; }
 
 }  // namespace
@@ -229,10 +235,11 @@ void MenuState::Leave(const char*) {
 }
 
 void MenuState::DeleteLayers() {
-  DeleteAndForget(&backdropLayer_);
-  DeleteAndForget(&formLayer_);
-  DeleteAndForget(&questionLayer_);
-  DeleteAndForget(&aboutLayer_);
+  View* view = bound.game->GetView();
+  DeleteLayer(view, &backdropLayer_);
+  DeleteLayer(view, &formLayer_);
+  DeleteLayer(view, &questionLayer_);
+  DeleteLayer(view, &aboutLayer_);
 }
 
 // ---- about pages --------------------------------------------------------------

@@ -4,8 +4,12 @@
 #include "combat/combat_state.h"
 #include "game/game_states.h"
 #include "playfield/walking_state.h"
+#include "screens/game_io_state.h"
+#include "screens/inventory_state.h"
+#include "screens/level_state.h"
 #include "screens/menu_state.h"
 #include "screens/shop_state.h"
+#include "screens/stats_state.h"
 #include "screens/story_state.h"
 #include "screens/talking_state.h"
 #include "ui/walk_box_forms.h"
@@ -17,5 +21,9 @@ void RegisterGameStates() {
   RegisterTalkingState();
   RegisterStoryState();
   RegisterShopState();
+  RegisterLevelState();
+  RegisterStatsState();
+  RegisterInventoryState();
+  RegisterGameIOState();
   RegisterCombatState();
 }

@@ -18,6 +18,7 @@
 #include "gfx/view.h"
 #include "playfield/hero.h"
 #include "playfield/tile_cache.h"
+#include "screens/screen_layers.h"
 #include "sound/vt_sound.h"
 #include "ui/ui_form.h"
 #include "ui/ui_page.h"
@@ -32,7 +33,6 @@ constexpr int32_t kConfirmW = 203, kConfirmH = 106, kConfirmY = 80;
 constexpr int32_t kIconDepth = 10, kCountDepth = 3000;
 constexpr int kItemTileKind = 10;
 constexpr uint32_t kFaded = ALPHA_LAYER | ALPHA_AUTO;
-constexpr int32_t kClickVolume = 190;
 constexpr int32_t kLongSide = 480;
 constexpr size_t kNameMax = 63;  // NAME: the name, cut, and the price whole
 constexpr int32_t kKeyHotkeyA = 8, kKeySelect = 6, kKeyNextTab = 9, kKeyBack = 11, kKeyBackB = 5;
@@ -61,15 +61,13 @@ constexpr const char* kBlanked[] = {"DESC", "NAME", "PRICE", "DATA1"};
 
 bool InCategories(int32_t c) { return c >= kItemWeapon && c <= kItemQuest; }
 
-void Click() {
-  if (gVtSound != nullptr) gVtSound->PlaySample("sfx\\switchon.wav", kClickVolume, -1, 0);
-}
+void Click() { PlayClick(); }
 
 Layer* AddLayer(View* view, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t z) {
-  Layer* layer = new Layer;
-  view->AddDrawableAt(layer, x, y, w, h, z);
-  return layer;
+  return AddScreenLayer(view, x, y, w, h, z);
 }
+
+void DeleteLayer(Layer** layer) { DeleteScreenLayer(layer); }
 
 void FadeLayer(Layer* layer) {
   layer->SetFlagsAll(kFaded);
@@ -180,11 +178,11 @@ void ShopState::Cleanup() {
   lists_ = nullptr;
   if (confirm_ != nullptr) CloseConfirm();
   if (form_ != nullptr) form_->Release();
-  DeleteAndForget(&coverLayer_);
-  DeleteAndForget(&cursorLayer_);
-  DeleteAndForget(&itemsLayer_);
-  DeleteAndForget(&formLayer_);
-  DeleteAndForget(&confirmLayer_);
+  DeleteLayer(&coverLayer_);
+  DeleteLayer(&cursorLayer_);
+  DeleteLayer(&itemsLayer_);
+  DeleteLayer(&formLayer_);
+  DeleteLayer(&confirmLayer_);
   cursor_ = owned_ = nullptr;
   message_.Reset();
   delete messageFont_;
@@ -359,15 +357,9 @@ void ShopState::ShowOwnedCount() {
 
 // ---- the cursor and the grid ----
 
-void ShopState::PlaceCursor() {
-  const GridPoint p = GridCursorPos(grid_, selection_);
-  cursor_->SetPos(p.x, p.y, kKeepCoord);
-}
+void ShopState::PlaceCursor() { PlaceGridCursor(cursor_, grid_, selection_); }
 
-bool ShopState::CursorAtSelection() const {
-  const GridPoint p = GridCursorPos(grid_, selection_);
-  return cursor_->x == p.x && cursor_->y == p.y;
-}
+bool ShopState::CursorAtSelection() const { return GridCursorAt(cursor_, grid_, selection_); }
 
 void ShopState::MoveBy(int32_t key) {
   const GridMove m = MoveInGrid(key, selection_, lists_->entries.Count(), pageStart_, total_, pageSize_, grid_.perRow);

@@ -170,8 +170,19 @@ void TalkingState::BubblePoint(int32_t* px, int32_t* py) const {
   }
 }
 
-void TalkingState::Leave(const char*) {
-  if (fullEntry_ != 0) Free();
+void TalkingState::Leave(const char* nextName) {
+  if (fullEntry_ != 0) {
+    Free();
+    return;
+  }
+  // A screen shown while the dialogue waits (a story text, a notice) lies
+  // below the talk layer: the bubble would cover it. Walks keep the rule of
+  // their own action; Resume shows the layer again.
+  const bool walk = nextName != nullptr && strcmp(nextName, "Walking") == 0;
+  if (layer_ != nullptr && !walk) {
+    layer_->Invalidate();
+    layer_->visible = 0;
+  }
 }
 
 void TalkingState::EndSuspendedDialogue() {

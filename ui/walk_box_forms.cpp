@@ -54,7 +54,9 @@ class FormWalkForms final : public WalkForms {
   const char* HudTap(int32_t x, int32_t y) override {
     if (hud == nullptr) return nullptr;
     const char* command = nullptr;
-    return CommandOf(hud->HandleEvent(kUiTap, UiPoint(x, y), &command), command);
+    // The result first: the form writes the command while it handles the tap.
+    const int result = hud->HandleEvent(kUiTap, UiPoint(x, y), &command);
+    return CommandOf(result, command);
   }
 
   UiForm* hud = nullptr;

@@ -186,6 +186,30 @@ about = "An old man who naps in the sun."
 answer = "Hello."
 reply = "Good day to you. I am Hew."
 
+; The village trainer: his lesson is a quest whose reward (100
+; experience) is enough for the hero's next level; after it he retrains
+; the hero's statistics for a fee.
+[npc "Bram"]
+uid = 0x2008
+move = 0
+look = 0, 1, 2, 3
+face = 1, 1, 0, 1, 2, 1, 2, 1, 1
+about = "The village trainer."
+
+[topic "[main]:Lesson#2"]
+answer = "Hello."
+reply = "I am Bram. I train fighters.\nWatch me closely, and learn."
+done = flag:lesson_taken
+do quest quest:"Bram's lesson", 0
+do quest quest:"Bram's lesson", 1
+do give_experience 100
+
+[topic "[main]:Train#1"]
+answer = "Train me."
+reply = "For a fee I can teach you anew:\nyour skills are yours to spend again."
+if flag flag:lesson_taken
+do stats
+
 [npc "Hermit"]
 uid = 0x2007
 move = 0

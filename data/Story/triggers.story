@@ -12,6 +12,7 @@ do spawn_npc npc:Dorn, level:Village, @dorn_home
 do spawn_npc npc:Fenna, level:Village, @fenna_home
 do spawn_npc npc:Gil, level:Village, @gil_home
 do spawn_npc npc:Hew, level:Village, @hew_home
+do spawn_npc npc:Bram, level:Village, @bram_home
 
 ; A new game starts in cut-scene mode: on the start cell the village's
 ; tune begins, the intro is noted and the player takes over.
@@ -123,3 +124,9 @@ level = level:Upper
 repeatable = 1
 if acted @upper_terminal
 do story "#CSTATION 7 ONLINE\nCRYSTAL ARRAY: 3 OF 12\nWARNING: SEAL OPEN\n> _"
+
+; The leviathan waits in the lower cave (once: a beaten one stays gone).
+[trigger "the leviathan"]
+uid = 0x400F
+level = level:Lower
+do spawn_monster monster:Leviathan, level:Lower, @lower_leviathan

@@ -69,10 +69,10 @@ TEST_F(ToolPanelTest, ThePanelAtRestAndMidSlideInEveryScreenClass) {
     int32_t width, height;
     uint32_t rest, slide;
   } screens[] = {
-      {"narrow", 240, 320, 0xF69B966A, 0x37345843},
-      {"tall", 320, 480, 0x6F461C2D, 0x71CBD7C9},
-      {"wide", 480, 320, 0x59762949, 0x2655DB20},
-      {"square", 320, 320, 0x3CA6A108, 0x38CB2BC4},
+      {"narrow", 240, 320, 0x2EA3CBC7, 0xEF0C05EE},
+      {"tall", 320, 480, 0xFD5BB3C5, 0xE3D67821},
+      {"wide", 480, 320, 0xEA5D5C07, 0x957EAE6E},
+      {"square", 320, 320, 0x175DC819, 0x133042D5},
   };
   Carry(kItemWeapon, 0, 1000, 0, "Sword");
   Carry(kItemWeapon, 1, 40, 1, "Dagger");

@@ -130,6 +130,61 @@ TEST(ActionCheck, ActionsNamedElsewhereMustExist) {
   EXPECT_THROW(databuild::CheckActionNamed("b", "m.rec", kNames), databuild::BuildError);
 }
 
+databuild::Member TextMember(const std::string& name, const std::string& text) {
+  databuild::Member m;
+  m.name = m.source = name;
+  m.bytes.assign(text.begin(), text.end());
+  return m;
+}
+
+std::string AnimationRefusal(const databuild::ActionPlay& play) {
+  const std::vector<databuild::Member> members = {
+      TextMember("actions/hit.txt",
+                 "[hit]\nAnimation = ON_SPRITE1, 0, \"Attack\", 1\nAnimation = ON_SPRITE2, 5, \"Damage\", 2\n"
+                 "Animation = ON_SPRITE2, 9, \"none\", 1\nEffect = ON_SPRITE1, 0, 9, \"trail\", 1\n"),
+      TextMember("effects/trail.txt", "[trail]\nType = ANIMTRAIL\n"),
+      TextMember("actions/shake.txt", "[shake]\nEffect = ON_SPRITE1, 0, 9, \"quake\", 1\n"),
+      TextMember("effects/quake.txt", "[quake]\nType = EARTHSHAKE\n"),
+      TextMember("actions/flurry.txt", "[flurry]\nEffect = ON_SPRITE1, 0, 9, \"trail\", 1\n"),
+      TextMember("f/attacker.spr", "bmp = \"f/a.bmp\"\nAnimation = \"attack\", 2, \"AB\"\nAnimation = \"trail\", 2, \"AB\"\n"),
+      TextMember("f/victim.spr", "; Animation = \"Damage1\" in a comment is none\nAnimation = \"Damage\", 2, \"AB\"\n"),
+      TextMember("f/hero.spr", "Animation = \"Damage\", 2, \"A\"\nAnimation = \"Damage1\", 2, \"A\"\n"
+                               "Animation = \"Damage2\", 2, \"A\"\nAnimation = \"Damage3\", 2, \"A\"\n"
+                               "Animation = \"Damage4\", 2, \"A\"\n")};
+  try {
+    databuild::CheckActionAnimations({play}, members);
+  } catch (const databuild::BuildError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(ActionCheck, EveryAnimationAPlayAsksIsInTheSpriteItPlaysOn) {
+  const struct {
+    databuild::ActionPlay play;
+    std::string message;  // the start of it; "" when the play passes
+  } cases[] = {
+      {{"hit", "f/attacker.spr", "f/victim.spr", false, "w"}, ""},
+      {{"hit", "f/attacker.spr", "f/hero.spr", true, "w"}, ""},
+      {{"hit", "f/victim.spr", "f/attacker.spr", false, "the bat"},
+       "actions/hit.txt:2: \"Attack\" is not an animation of f/victim.spr (the bat)"},
+      {{"hit", "f/attacker.spr", "f/victim.spr", true, "w"}, "actions/hit.txt:3: \"Damage1\" is not an animation of f/victim.spr"},
+      {{"hit", "f/attacker.spr", "f/gone.spr", false, "the bat"}, "the bat: the sprite f/gone.spr is not in the archive"},
+      {{"shake", "f/victim.spr", "f/hero.spr", false, "w"}, ""},
+      {{"flurry", "f/victim.spr", "f/hero.spr", false, "w"}, "actions/flurry.txt:2: \"trail\" is not an animation of f/victim.spr"},
+      {{"hit", "f/hero.spr", "f/victim.spr", false, "w"}, "actions/hit.txt:2: \"Attack\" is not an animation of f/hero.spr"},
+      {{"miss", "f/attacker.spr", "f/victim.spr", false, "the bat"}, "the bat: the action 'miss' (actions/miss.txt)"},
+  };
+  for (const auto& c : cases) {
+    const std::string got = AnimationRefusal(c.play);
+    if (c.message.empty()) {
+      EXPECT_EQ(got, "") << c.play.sprite2;
+    } else {
+      EXPECT_EQ(got.rfind(c.message, 0), 0u) << got;
+    }
+  }
+}
+
 class ActionCheckBuild : public datatest::ScratchData {};
 
 TEST_F(ActionCheckBuild, TheBuilderChecksActionsAndEffectsWithTheSourceName) {

@@ -150,7 +150,11 @@ TEST_F(DemoArt, GfxIniNamesQuotedListsOfStripsAndFonts) {
     }
   }
   const auto* backdrops = gfx.Find("combatbg", "bitmaps");
-  EXPECT_TRUE(!backdrops || backdrops->empty()) << "the combat backdrops come with combat";
+  ASSERT_TRUE(backdrops && !backdrops->empty()) << "the combat backdrops";
+  for (const datatest::TextValue& name : *backdrops) {
+    ASSERT_EQ(name.kind, datatest::TextValue::kString);
+    EXPECT_NE(archive_.Find("combat/background/" + name.text + ".bmp"), nullptr) << name.text;
+  }
   // New game: body 21 of the list; after a load: the first premade figure.
   const std::string body = lists["npcbody"][21 % lists["npcbody"].size()];
   EXPECT_EQ(archive_.ReadOrEmpty("npc/walk_parts/" + body + ".bmp"),
@@ -206,18 +210,22 @@ TEST_F(DemoArt, TheWalkingHudSpritesHaveTheirAnchorsAndFrames) {
   EXPECT_TRUE(found) << "click.spr has no \"anim\"";
 }
 
-// Comments and the shop's grid: 7 icons a row in the square and the wide
-// view, 6 in the tall one.
+// Comments, the shop's grid and the inventory's: 7 icons a row in the
+// square and the wide view, 6 in the tall one, and every key each screen
+// reads.
 TEST_F(DemoArt, LayoutFilesHoldCommentsAndTheShopsGrid) {
   const std::pair<const char*, const char*> layouts[] = {
       {"layout.ini", "itemperrow = 7"}, {"layout_480.ini", "itemperrow = 7"}, {"layout_q.ini", "itemperrow = 6"}};
-  const std::set<std::string> keys = {"itemperrow", "itemx", "itemy", "layer", "sel"};
+  const std::set<std::string> grid = {"itemperrow", "itemx", "itemy", "layer", "sel"};
+  std::set<std::string> inv = grid;
+  inv.insert({"questlayer", "questy", "questsel", "armor", "shield"});
+  const std::map<std::string, std::set<std::string>> keys = {{"[shop]", grid}, {"[inv]", inv}};
   for (const auto& [name, perRow] : layouts) {
     const std::string text = Text(name);
     EXPECT_FALSE(text.empty()) << name;
     EXPECT_NE(text.find(perRow), std::string::npos) << name;
     std::string section;
-    std::set<std::string> seen;
+    std::map<std::string, std::set<std::string>> seen;
     for (size_t p = 0, e; p < text.size(); p = e + 1) {
       e = text.find('\n', p);
       if (e == std::string::npos) e = text.size();
@@ -227,8 +235,8 @@ TEST_F(DemoArt, LayoutFilesHoldCommentsAndTheShopsGrid) {
         section = line;
         continue;
       }
-      EXPECT_EQ(section, "[shop]") << name << ": " << line;
-      seen.insert(line.substr(0, line.find(' ')));
+      EXPECT_TRUE(keys.count(section)) << name << ": " << line;
+      seen[section].insert(line.substr(0, line.find(' ')));
     }
     EXPECT_EQ(seen, keys) << name;
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,8 @@ TEST_F(ArtRules, GfxConfigNamesQuotedListsThatResolve) {
       {Gfx("npcbody = \"a\", \"b\", \"h\""), "the hero shows npcbody entry 21 mod 3 ('a') and, after a save is "
                                              "loaded, the first npcpremade ('h'): the two strips must be the same picture"},
       {Gfx("npcbody = \"h\"", "npcpremade = \"b\", \"h\""), "('h') and, after a save is loaded, the first npcpremade ('b')"},
+      {std::regex_replace(Gfx(), std::regex("combatbg ="), "combatbg = \"lava\""),
+       "gfx.ini:9: 'lava' needs combat/background/lava.bmp, which is not in the archive"},
   };
   for (const auto& c : cases) {
     std::filesystem::remove_all(dir_ / "data");

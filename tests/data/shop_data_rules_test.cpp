@@ -1,6 +1,7 @@
-// The builder's rules for the shop's data: a layout's [shop] holds every key
-// with all its values and a cursor in the archive, and the shop's forms
-// hold the paging buttons the screen looks up by name.
+// The builder's rules for the shop's and the inventory's data: a layout's
+// [shop] and [inv] hold every key with all its values and their cursors in
+// the archive, and their forms hold the paging buttons the screens look up
+// by name.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -56,6 +57,38 @@ TEST(ShopDataRules, ALayoutsShopHoldsEveryKeyAndItsCursor) {
   }
 }
 
+const std::string kInv = "[inv]\nitemperrow = 7\nitemx = 22, 40\nitemy = 36, 40\nlayer = 0, 0, 320, 320\n"
+                         "sel = \"menus/inv/sel.spr\", 0, 0\nquestlayer = 16, 60, 288, 112\nquesty = 16\n"
+                         "questsel = \"menus/inv/questsel.spr\"\narmor = 232, 26\nshield = 232, 106\n";
+
+std::string Without(const std::string& text, const std::string& key) {
+  const size_t at = text.find("\n" + key + " =") + 1;
+  return text.substr(0, at) + text.substr(text.find('\n', at) + 1);
+}
+
+TEST(ShopDataRules, ALayoutsInvHoldsEveryKeyAndItsTwoCursors) {
+  const struct {
+    std::string layout, message;
+  } cases[] = {
+      {kShop + kInv, ""},
+      {Without(kInv, "questy"), "data/layout.ini: [inv] needs 'questy' with 1 value(s)"},
+      {Without(kInv, "shield"), "[inv] needs 'shield' with 2 value(s)"},
+      {Without(kInv, "questlayer"), "[inv] needs 'questlayer' with 4 value(s)"},
+      {Without(kInv, "itemperrow"), "[inv] needs 'itemperrow'"},
+      {"[inv]\nitemperrow = 7\nitemx = 22, 40\nitemy = 36, 40\nlayer = 0, 0, 320, 320\nsel = \"menus/inv/sel.spr\", 0, 0\n"
+       "questlayer = 16, 60, 288, 112\nquesty = 16\nquestsel = \"q.spr\"\narmor = 1, 2\nshield = 3, 4\n",
+       "data/layout.ini:9: the questsel sprite \"q.spr\" is not in the archive"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<databuild::Member> members = {Member("layout.ini", c.layout),
+                                                    Member("menus/inv/sel.spr", "bmp = \"s.bmp\"\n"),
+                                                    Member("menus/inv/questsel.spr", "bmp = \"q.bmp\"\n")};
+    const std::string error = Refusal([&] { databuild::CheckLayouts(members); });
+    if (c.message.empty()) EXPECT_EQ(error, "") << c.layout;
+    else EXPECT_NE(error.find(c.message), std::string::npos) << "got: " << error << "\nwanted: " << c.message;
+  }
+}
+
 TEST(ShopDataRules, TheShopsFormsHoldBothPagingButtons) {
   const std::string both = "<PAGE NAME=\"MAIN\">\n<BITMAP SPR=\"a.spr\" PAGE=\"*LEFT\" OBJNAME=\"leftbutton\">\n"
                            "<BITMAP SPR=\"a.spr\" PAGE=\"*RIGHT\" OBJNAME=\"RightButton\">\n";
@@ -69,6 +102,20 @@ TEST(ShopDataRules, TheShopsFormsHoldBothPagingButtons) {
             std::string::npos)
       << check("menus/inv/shop_sell.def", left);
   EXPECT_NE(check("Menus/Inv/Shop_Buy.def", left), "");
+  EXPECT_NE(check("menus/inv/inv.def", left), "") << "the inventory looks them up every tick too";
+  EXPECT_EQ(check("menus/inv/inv.def", both), "");
+}
+
+TEST(ShopDataRules, TheLevelPanelHoldsEveryStatisticItShows) {
+  std::string text = "<PAGE NAME=\"MAIN\">\n";
+  for (const char* name : {"HTH", "LEV", "EXP", "DEX", "STR", "KNW", "RES", "DEF", "GOLD", "ARMORIDX", "SHIELDIDX"}) {
+    text += std::string("<TEXT OBJNAME=\"") + name + "\" TITLE=\" \">\n";
+  }
+  auto check = [](const std::string& t) {
+    return Refusal([&] { databuild::CheckNamedControls("menus/level/level.def", t, "data/menus/level/level.def"); });
+  };
+  EXPECT_EQ(check(text), "data/menus/level/level.def: no control named \"message\": the screen needs it");
+  EXPECT_EQ(check(text + "<TEXT OBJNAME=\"MESSAGE\" TITLE=\" \">\n"), "");
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ databuild::ArchiveView View() {
     view.names.insert(name);
   for (const char* part : {"head", "tatoo", "eyes", "eyebrow", "mouth", "nose", "clothes", "hair", "extra"})
     view.names.insert(std::string("npc/heads/") + part + "_0.bmp");
+  view.backdrops = {"meadow", "cave"};
   return view;
 }
 
@@ -141,6 +142,9 @@ const RefusalCase kRefusals[] = {
      "maps/legend.txt:6", "1..30"},
     {"a sheet the archive lacks", "maps/legend.txt", "things = '#', walls, 2", "things = '#', walls, 5",
      "maps/legend.txt:6", "tiles/walls_1.bmp"},
+    {"a backdrop gfx.ini does not list", "maps/m.map", "uid = 0x1A2B\n", "uid = 0x1A2B\nbackdrop = \"lava\"\n",
+     "maps/m.map:6", "not in gfx.ini's combatbg (meadow, cave)"},
+    {"a negative backdrop", "maps/m.map", "uid = 0x1A2B\n", "uid = 0x1A2B\nbackdrop = -1\n", "maps/m.map:6", "0..2147483647"},
     {"a monster sprite without its folder", "Story/s.story", "[region", "[monster \"Wolf\"]\nuid = 9\nsprite = \"wolf.spr\"\n[region",
      "Story/s.story:3", "combat/monsters/NAME.spr"},
     {"a monster sprite climbing out of its folder", "Story/s.story", "[region",
@@ -260,6 +264,18 @@ TEST_F(StoryCompiler, ACellKeepsItsValuesAndTheObjectSwitchBit) {
   EXPECT_EQ(story::EncodeGrid({wall}), (std::vector<uint8_t>{0x09, 2, 0, 0, 0, 1}));  // walls, then the decoration
   const story::Action& sw = s.triggers.at(0).actions.at(0).action;
   EXPECT_EQ(sw.b, 1u | 0x8000u | 1u << 16);
+}
+
+TEST_F(StoryCompiler, ALevelKeepsItsBackdropAsTheIndexOfItsCombatbgName) {
+  const struct {
+    const char* line;
+    int32_t value56;
+  } cases[] = {{"", 0}, {"backdrop = \"cave\"\n", 1}, {"backdrop = \"MEADOW\"\n", 0}, {"backdrop = 7\n", 7}};
+  for (const auto& c : cases) {
+    Patch("maps/m.map", "uid = 0x1A2B\n", std::string("uid = 0x1A2B\n") + c.line);
+    const story::Story s = databuild::CompileStory(dir_, View());
+    EXPECT_EQ(s.regions.at(0).maps.at(0).levels.at(0).value56, c.value56) << c.line;
+  }
 }
 
 // The bytes of one script line's action after its header byte.

@@ -1,10 +1,12 @@
 // A session recorded in the window replays exactly: headless with
-// varnolt-run's runner (twice, the same each time) and in the window again,
-// to the same calls at the same clock, the same last picture and the same
-// saved pool files. In process, a test application that paints what it is
-// given (events and clock) makes every difference show; out of process, the
-// real programs are driven by xdotool through the session files of
-// tests/desktop/sessions/ (one xdotool command a line). Needs a display
+// varnolt-run's runner (twice, the same each time) and in the window again
+// (where the player's keys and pen are ignored and a close ends it), to the
+// same calls at the same clock, the same last picture and the same saved
+// pool files; a recording holds events and the clock only. In process, a
+// test application that paints what it is given (events and clock) makes
+// every difference show; out of process, the real programs are driven by
+// xdotool through the session files of tests/desktop/sessions/ (one xdotool
+// command a line; kSessionSaves says what each saves). Needs a display
 // (CTest runs these under Xvfb); without one they are skipped.
 #include "host/desktop/desktop_app.h"
 
@@ -16,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +27,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/application.h"
@@ -32,6 +37,7 @@
 #include "gfx/vt_palm_surface.h"
 #include "host/headless_runner.h"
 #include "tests/support/demo_module.h"
+#include "tests/support/recording_lines.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 
@@ -39,6 +45,7 @@ extern char** environ;
 
 namespace {
 
+using datatest::FirstStrangeLine;
 using datatest::RunCommand;
 using datatest::ShellQuoted;
 using Log = std::vector<std::string>;
@@ -146,20 +153,25 @@ struct Session {
   std::vector<int16_t> sound;  // a headless replay's, in sound mode 1
 };
 
-Session RunWindow(desktop::DesktopOptions o, bool play) {
+// The test machine's X server now and then refuses a connection; a window
+// that could not open (nothing of the game ran) is opened again.
+constexpr int kDisplayTries = 3;
+
+Session RunWindow(desktop::DesktopOptions o, std::function<void(int frame)> onFrame = nullptr) {
   Session s;
   o.hashes.last = true;
-  testing::internal::CaptureStdout();
-  {
-    desktop::DesktopApp app(o);
-    app.SetAfterInit([&](host::Launcher&) {
-      SessionApp* session = InstallSessionApp(&s.log);
-      if (play) session->onFrame = PlayInWindow;
-    });
-    EXPECT_EQ(app.Run(), 0);
-    gCurrentApp = nullptr;  // its heap goes with the launcher's arena
+  int code = 1;
+  for (int attempt = 0; attempt < kDisplayTries && code == 1 && s.log.empty(); ++attempt) {
+    testing::internal::CaptureStdout();
+    {
+      desktop::DesktopApp app(o);
+      app.SetAfterInit([&](host::Launcher&) { InstallSessionApp(&s.log)->onFrame = onFrame; });
+      code = app.Run();
+      gCurrentApp = nullptr;  // its heap goes with the launcher's arena
+    }
+    s.hash = HashLine(testing::internal::GetCapturedStdout());
   }
-  s.hash = HashLine(testing::internal::GetCapturedStdout());
+  EXPECT_EQ(code, 0);
   return s;
 }
 
@@ -191,7 +203,7 @@ TEST(DesktopSession, ARecordingReplaysToTheSameCallsClockAndPicture) {
   o.sound = false;
   o.scale = 1;
   o.recordPath = dir.File("session.txt");
-  const Session window = RunWindow(o, true);
+  const Session window = RunWindow(o, PlayInWindow);
   const host::ScriptResult script = host::LoadInputScript(o.recordPath);
   ASSERT_EQ(script.error, "");
   ASSERT_TRUE(script.ends);
@@ -220,9 +232,23 @@ TEST(DesktopSession, ARecordingReplaysToTheSameCallsClockAndPicture) {
   again.recordPath.clear();
   again.replayPath = o.recordPath;
   again.replay = script;
-  const Session shown = RunWindow(again, false);
+  const Session shown = RunWindow(again);
   EXPECT_EQ(shown.log, window.log) << "the window's replay";
   EXPECT_EQ(shown.hash, window.hash);
+
+  // While it replays, the player's keys and pen do not reach the game, but
+  // closing the window ends the replay after that frame.
+  const Session played = RunWindow(again, PlayInWindow);
+  EXPECT_EQ(played.log, window.log) << "the keys and the pen were ignored";
+  const Session closed = RunWindow(again, [](int frame) {
+    if (frame == 4) Push(SDL_QUIT, [](SDL_Event&) {});
+  });
+  const auto draws = [](const Log& log) {
+    return std::count_if(log.begin(), log.end(), [](const std::string& call) { return call.rfind("draw", 0) == 0; });
+  };
+  EXPECT_EQ(draws(closed.log), 5) << "frames 0 to 4";
+  ASSERT_LT(closed.log.size(), window.log.size());
+  EXPECT_TRUE(std::equal(closed.log.begin(), closed.log.end(), window.log.begin())) << "the replay up to the close";
 }
 
 // --- The real programs, driven by xdotool. ---
@@ -267,12 +293,37 @@ std::vector<std::string> SessionLines(const std::string& path) {
   return lines;
 }
 
+bool MissedTheDisplay(const std::string& output) { return output.find("Can't open display") != std::string::npos; }
+
+// A sleep is the test's own (it needs no display); an xdotool command that
+// could not reach the display is sent again.
 std::string Xdotool(const std::string& args, const std::string& window) {
+  if (args.rfind("sleep ", 0) == 0) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::stod(args.substr(6))));
+    return "";
+  }
   std::string line = args;
   for (size_t at; (at = line.find("WINDOW")) != std::string::npos;) line.replace(at, 6, window);
   std::string output;
-  RunCommand("xdotool " + line, &output);
+  for (int attempt = 0; attempt < kDisplayTries; ++attempt) {
+    if (RunCommand("xdotool " + line, &output) == 0 || !MissedTheDisplay(output)) break;
+  }
   return output;
+}
+
+bool HasExited(pid_t pid) {
+  siginfo_t info{};
+  return waitid(P_PID, id_t(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid;
+}
+
+// The game's window, once it is there; empty when it never came.
+std::string FindWindow(pid_t pid) {
+  std::string found;
+  for (int attempt = 0; attempt < kDisplayTries && !HasExited(pid); ++attempt) {
+    RunCommand("timeout 10 xdotool search --sync --name '^Varnolt'", &found);
+    if (!found.empty() && !MissedTheDisplay(found)) return found.substr(0, found.find('\n'));
+  }
+  return "";
 }
 
 struct Recorded {
@@ -282,13 +333,16 @@ struct Recorded {
 
 Recorded RecordInWindow(const std::string& session, const TempDir& dir) {
   Recorded r;
-  const pid_t pid = Spawn({VARNOLT_DESKTOP_BINARY, "--record", dir.File("session.txt"), "--save-dir",
-                           dir.File("window"), "--hash", "last", "--mute", "--scale", "1"},
-                          dir.File("window.out"));
-  if (pid < 0) return r;
+  pid_t pid = -1;
   std::string window;
-  RunCommand("timeout 10 xdotool search --sync --name '^Varnolt'", &window);
-  window = window.substr(0, window.find('\n'));
+  for (int attempt = 0; attempt < kDisplayTries && window.empty(); ++attempt) {
+    if (pid > 0) kill(pid, SIGKILL), waitpid(pid, nullptr, 0);  // it could not open its window
+    pid = Spawn({VARNOLT_DESKTOP_BINARY, "--record", dir.File("session.txt"), "--save-dir", dir.File("window"),
+                 "--hash", "last", "--mute", "--scale", "1"},
+                dir.File("window.out"));
+    if (pid < 0) return r;
+    window = FindWindow(pid);
+  }
   // Without a window manager the keyboard goes where the pointer is.
   Xdotool("mousemove --window WINDOW 160 160", window);
   for (const std::string& line : SessionLines(session)) Xdotool(line, window);
@@ -301,6 +355,35 @@ Recorded RecordInWindow(const std::string& session, const TempDir& dir) {
   return r;
 }
 
+// What each session leaves in the save folder: the pool files, and a text
+// one of them holds that shows the session got where it meant to.
+struct SessionSaves {
+  const char* session;
+  std::vector<std::string> files;
+  const char* file;
+  const char* holds;
+};
+
+const std::vector<std::string> kGameInProgress = {"savegame~autoio.ini", "savegame~autosave.gam", "savegame~io.ini",
+                                                  "savegame~newgame.gam", "savegame~save3.dat"};
+const SessionSaves kSessionSaves[] = {
+    {"startup_keys_and_pen.xdo", kGameInProgress, "savegame~autoio.ini", "\"Greenvale\", \"Autosave!\""},
+    {"walk_into_the_cave.xdo", kGameInProgress, "savegame~autoio.ini", "\"Deepcave\", \"Autosave!\""},
+};
+
+const SessionSaves* SavesOf(const std::string& session) {
+  for (const SessionSaves& s : kSessionSaves) {
+    if (session == s.session) return &s;
+  }
+  return nullptr;
+}
+
+std::vector<std::string> Names(const std::map<std::string, std::string>& files) {
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  return names;
+}
+
 TEST(DesktopSession, TheWindowsRecordingsReplayHeadlessToTheSameFramesAndSaves) {
   NEEDS_A_DISPLAY();
   std::string output;
@@ -309,12 +392,23 @@ TEST(DesktopSession, TheWindowsRecordingsReplayHeadlessToTheSameFramesAndSaves) 
   for (const auto& file : std::filesystem::directory_iterator(VARNOLT_SOURCE_DIR "/tests/desktop/sessions")) {
     if (file.path().extension() != ".xdo") continue;
     ++sessions;
-    SCOPED_TRACE(file.path().filename().string());
+    const std::string name = file.path().filename().string();
+    SCOPED_TRACE(name);
+    const SessionSaves* expected = SavesOf(name);
+    ASSERT_NE(expected, nullptr) << "each session names what it saves in kSessionSaves";
     TempDir dir;
     for (const char* saves : {"window", "replay1", "replay2"}) std::filesystem::create_directories(dir.File(saves));
     const Recorded window = RecordInWindow(file.path().string(), dir);
     ASSERT_EQ(window.exitCode, 0) << window.output;
     ASSERT_FALSE(window.hash.empty()) << window.output;
+    const std::map<std::string, std::string> saved = PoolFiles(dir.File("window"));
+    EXPECT_EQ(Names(saved), expected->files);
+    EXPECT_NE(saved.count(expected->file) != 0 ? saved.at(expected->file).find(expected->holds) : std::string::npos,
+              std::string::npos)
+        << expected->file << " holds " << expected->holds;
+    const std::string recording = Slurp(dir.File("session.txt"));
+    EXPECT_EQ(FirstStrangeLine(recording), "") << "events and the clock only";
+    EXPECT_EQ(recording.find(dir.path()), std::string::npos) << "no path of the machine";
     for (const char* saves : {"replay1", "replay2"}) {
       const int code = RunCommand(ShellQuoted(VARNOLT_RUN_BINARY) + " --quiet --hash last --script " +
                                       ShellQuoted(dir.File("session.txt")) + " --save-dir " +

@@ -1,14 +1,17 @@
 // The desktop window as a player sees it, read back from the window itself:
 // the fades drawn inside commands 1 and 4 appear step by step, F11 twice
 // under a bare X server (no window manager) gives the windowed picture back,
-// a close request during a command ends the game after that frame, and the
-// title names the game and, after a critical error, the error. Needs a
+// a close request during a command ends the game after that frame, nothing
+// is shown inside the game's audio lock, and the title names the game and,
+// after a critical error, the error. Needs a
 // display (CTest runs these under Xvfb); without one they are skipped.
 #include "host/desktop/desktop_app.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +44,15 @@ void PushQuit() {
   SDL_PushEvent(&quit);
 }
 
+// The test machine's X server now and then refuses a connection: a window
+// that could not open (Run gives 1 before anything of the game ran) is
+// opened again. Run's code.
+int RunOpened(const std::function<int()>& run) {
+  int code = 1;
+  for (int attempt = 0; attempt < 3 && code == 1; ++attempt) code = run();
+  return code;
+}
+
 size_t Distinct(const std::vector<WindowShot>& shots, size_t from, size_t to) {
   return std::set<WindowShot>(shots.begin() + long(from), shots.begin() + long(to)).size();
 }
@@ -51,19 +63,20 @@ TEST(DesktopWindow, TheFadesOfStartupAndFarewellShowStepByStep) {
   std::vector<WindowShot> shots;
   size_t initShots = 0;
   std::string title;
-  {
-    desktop::DesktopApp app(WindowOver(dir.path()));
-    app.SetPresentObserver([&](desktop::Presenter& p) {
-      int w = 0, h = 0;
-      shots.push_back(p.ReadWindow(&w, &h));
-      title = p.Title();
-    });
-    app.SetAfterInit([&](host::Launcher&) {
-      initShots = shots.size();
-      PushQuit();  // start-up, then the farewell at once
-    });
-    EXPECT_EQ(app.Run(), 0);
-  }
+  EXPECT_EQ(RunOpened([&] {
+              desktop::DesktopApp app(WindowOver(dir.path()));
+              app.SetPresentObserver([&](desktop::Presenter& p) {
+                int w = 0, h = 0;
+                shots.push_back(p.ReadWindow(&w, &h));
+                title = p.Title();
+              });
+              app.SetAfterInit([&](host::Launcher&) {
+                initShots = shots.size();
+                PushQuit();  // start-up, then the farewell at once
+              });
+              return app.Run();
+            }),
+            0);
   // Start-up's ten steps, each shown. Then the farewell: nine steps in over
   // the game's first picture (its HUD over black), four out over black (the
   // farewell at 32 once), each its own picture.
@@ -129,7 +142,7 @@ TEST(DesktopWindow, ACloseDuringACommandEndsTheGameAfterItsFrame) {
   TempDir dir;
   CallLog log;
   int frames = 0;
-  {
+  const int code = RunOpened([&] {
     desktop::DesktopApp app(WindowOver(dir.path()));
     app.SetAfterInit([&](host::Launcher&) {
       RecordingApp* recording = new RecordingApp(new VTPALMSURFACE(1, 320, 320), "App", &log);
@@ -140,9 +153,11 @@ TEST(DesktopWindow, ACloseDuringACommandEndsTheGameAfterItsFrame) {
       };
       gCurrentApp = recording;
     });
-    EXPECT_EQ(app.Run(), 0);
+    const int run = app.Run();
     gCurrentApp = nullptr;  // its heap goes with the launcher's arena
-  }
+    return run;
+  });
+  EXPECT_EQ(code, 0);
   EXPECT_EQ(frames, 3) << "no frame after the one the close came in";
   // The frame the close came in ends with its last band; none follows.
   std::vector<std::string> bands;
@@ -152,6 +167,44 @@ TEST(DesktopWindow, ACloseDuringACommandEndsTheGameAfterItsFrame) {
   const std::vector<std::string> threeFrames = {"App.PreDraw 1", "App.PostDraw 5", "App.PreDraw 1",
                                                 "App.PostDraw 5", "App.PreDraw 1", "App.PostDraw 5"};
   EXPECT_EQ(bands, threeFrames);
+}
+
+// Inside the game's audio lock SDL's audio thread may be waiting for the
+// game: the window neither presents nor pumps there, and shows the new
+// picture at the first call after the release.
+TEST(DesktopWindow, NothingIsShownInsideTheGamesLock) {
+  NEEDS_A_DISPLAY();
+  TempDir dir;
+  CallLog log;
+  int presents = 0, frames = 0, insideLock = -1, afterRelease = -1;
+  const int code = RunOpened([&] {
+    desktop::DesktopApp app(WindowOver(dir.path()));
+    app.SetPresentObserver([&](desktop::Presenter&) { ++presents; });
+    app.SetAfterInit([&](host::Launcher& launcher) {
+      RecordingApp* recording = new RecordingApp(new VTPALMSURFACE(1, 320, 320), "App", &log);
+      uint16_t* screen = launcher.FrameBuffer();
+      recording->onPreDraw = [&, screen] {
+        if (RenderBand != 1 || ++frames != 3) return;
+        const int before = presents;
+        HostLockReserve();
+        std::fill(screen, screen + 320 * 320, uint16_t(0xF81F));
+        HostPictureShown();
+        TickCount();
+        insideLock = presents - before;
+        HostLockRelease();
+        HostPictureShown();
+        afterRelease = presents - before;
+        PushQuit();
+      };
+      gCurrentApp = recording;
+    });
+    const int run = app.Run();
+    gCurrentApp = nullptr;  // its heap goes with the launcher's arena
+    return run;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(insideLock, 0);
+  EXPECT_EQ(afterRelease, 1);
 }
 
 TEST(DesktopWindowDeathTest, TheTitleNamesACriticalError) {

@@ -1,9 +1,15 @@
 // The three screens the end-to-end runs cover, and a headless run over the
 // demo archive on one of them: a square 320 x 320 picture, a 480-wide one
-// (mode 'L') and a 480-high one (mode 'Q').
+// (mode 'L') and a 480-high one (mode 'Q'); the golden tables' check.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <map>
 #include <ostream>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "game/startup_pictures.h"
@@ -44,4 +50,32 @@ inline std::vector<uint16_t> PictureOf(host::Launcher& launcher, const Screen& s
     for (uint32_t x = 0; x < layout.pictureWidth; ++x) out.push_back(fb[PicturePixel(layout, x, y)]);
   }
   return out;
+}
+
+// A golden table's spelling of a picture's CRC-32: "0x%08X".
+inline std::string HashText(uint32_t crc) {
+  char text[16];
+  snprintf(text, sizeof text, "0x%08X", crc);
+  return text;
+}
+
+// A golden table's row: frames and the CRC-32s of their pictures.
+using GoldenHashes = std::vector<std::pair<uint32_t, uint32_t>>;
+
+// Checks a run's hashes against a row of a golden table, or with print
+// writes the row anew (head, then each frame with the hash the run got); a
+// mismatch names the picture where(frame) wrote.
+template <typename Where>
+void CheckGolden(const std::string& head, const GoldenHashes& want, const std::map<uint32_t, uint32_t>& got, bool print,
+                 Where where) {
+  std::string row = head + "{";
+  for (const auto& [frame, crc] : want) {
+    const auto it = got.find(frame);
+    const uint32_t value = it != got.end() ? it->second : 0;
+    row += "{" + std::to_string(frame) + ", " + HashText(value) + "}, ";
+    if (!print) {
+      EXPECT_EQ(HashText(value), HashText(crc)) << head << " frame " << frame << ": " << where(frame);
+    }
+  }
+  if (print) printf("%s}},\n", row.substr(0, row.size() - 2).c_str());
 }

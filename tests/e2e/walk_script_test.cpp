@@ -12,14 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/file_system.h"
 #include "game/game.h"
 #include "game/pool_files.h"
 #include "game/world.h"
+#include "gfx/layer.h"
 #include "host/headless_runner.h"
 #include "playfield/collision.h"
 #include "playfield/hero.h"
 #include "playfield/map_level.h"
 #include "playfield/walking_state.h"
+#include "screens/level_state.h"
 #include "tests/e2e/demo_screens.h"
 #include "tests/support/demo_module.h"
 #include "tests/support/walk_startup.h"
@@ -76,6 +79,9 @@ class WalkScript : public ::testing::Test {
     edits_.clear();
     modes_.clear();
     autosaved_.clear();
+    heroes_.clear();
+    autoIndex_.clear();
+    panelX_ = panelY_ = covers_ = -1;
   }
   void StartGame(uint32_t levelUid, int32_t x, int32_t y) {
     WalkStart at;
@@ -99,6 +105,25 @@ class WalkScript : public ::testing::Test {
     modes_.push_back(game_->TransitionModeNow());
     uint32_t size = 0;
     autosaved_.push_back(PoolFileSize("savegame\\save3.dat", &size) + PoolFileSize("savegame\\autoio.ini", &size));
+    heroes_.push_back({hero->nLev, hero->nDex, hero->nStr, hero->nKnw, hero->nExp, hero->nLevExp, hero->nMoney});
+    NotePanel(state);
+    if (autoIndex_.empty() && autosaved_.back() == 2) autoIndex_ = PoolText("savegame\\autoio.ini");
+  }
+  // The level-up and statistics panel's place and its covers, while shown.
+  void NotePanel(const GameState* state) {
+    const LevelState* level = state != nullptr && states_.back() == "Level" ? static_cast<const LevelState*>(state) : nullptr;
+    if (level == nullptr || !level->Panel().Built()) return;
+    const StatPanel& panel = level->Panel();
+    panelX_ = panel.FormLayer()->x, panelY_ = panel.FormLayer()->y;
+    covers_ = panel.CoverLayer()->Count();
+  }
+  static std::string PoolText(const char* name) {
+    FileHandle* f = OpenPlayerFile(name);
+    if (f == nullptr) return "";
+    char text[512];
+    const uint32_t n = gFileSystem->Read(f, text, sizeof text);
+    gFileSystem->Close(f);
+    return std::string(text, n);
   }
   std::vector<std::string> Entered() const {
     std::vector<std::string> names;
@@ -114,13 +139,24 @@ class WalkScript : public ::testing::Test {
   int32_t continuePossible_ = 0;
   std::vector<int32_t> lit_, doorShut_, edits_, modes_;
   std::vector<int> autosaved_;  // how many of the autosave's two files exist
+  // The hero at each frame: level, Dex, Str, Knw, experience, the next
+  // level's, money.
+  struct HeroNote {
+    int32_t lev, dex, str, knw, exp, levExp, money;
+  };
+  std::vector<HeroNote> heroes_;
+  std::string autoIndex_;  // the autosave's index, once written
+  int32_t panelX_ = -1, panelY_ = -1, covers_ = -1;
 };
 
 TEST_F(WalkScript, LauncherKeysOpenMenuInventoryAndZoom) {
-  // Each stand-in returns to the walk at its first tick; the menu stays.
+  // The inventory stays until its menu key; the map's stand-in returns to
+  // the walk at its first tick; the menu stays.
   const host::RunResult r = Run("launcher_keys", 8, 6);
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(Entered(), (std::vector<std::string>{"Inventory 0", "Zoom 0"}));
+  EXPECT_EQ(states_[44], "Inventory");
+  EXPECT_EQ(states_[49], "Walking");
+  EXPECT_EQ(Entered(), (std::vector<std::string>{"Zoom 0"}));
   EXPECT_EQ(states_[59], "Walking");
   EXPECT_EQ(continuePossible_, 1);
   EXPECT_EQ(states_.back(), "Menu");
@@ -184,6 +220,90 @@ TEST_F(WalkScript, TheHillsSlimeStartsAFight) {
   EXPECT_EQ(modes_[fight - 1], kFadeOutToWhite);
 }
 
+// ---- the level-up and statistics screens ----
+
+size_t FirstFrameIn(const std::vector<std::string>& states, const std::string& name) {
+  return size_t(std::find(states.begin(), states.end(), name) - states.begin());
+}
+
+TEST_F(WalkScript, TheLessonsRewardAndTheRestButtonLevelUpAndAutosave) {
+  const host::RunResult r = Run("bram_lesson", 1, 10);
+  EXPECT_EQ(r.exitCode, 0);
+  const size_t talk = FirstFrameIn(states_, "Talking"), level = FirstFrameIn(states_, "Level");
+  ASSERT_LT(talk, level) << "the talk, then the rest button";
+  ASSERT_LT(level, states_.size());
+  EXPECT_EQ(heroes_[level].exp, 100) << "the lesson's reward";
+  EXPECT_EQ(heroes_[level].lev, 1);
+  EXPECT_EQ(autosaved_[level], 0);
+  const HeroNote& after = heroes_.back();
+  EXPECT_EQ(after.lev, 2);
+  EXPECT_EQ(after.str, 21);
+  EXPECT_EQ(after.dex, 20);
+  EXPECT_EQ(after.exp, 0);
+  EXPECT_EQ(after.levExp, 200);
+  EXPECT_EQ(states_.back(), "Walking");
+  EXPECT_EQ(autosaved_.back(), 2) << "save3.dat and autoio.ini";
+  EXPECT_NE(autoIndex_.find("Autosave!"), std::string::npos) << autoIndex_;
+  EXPECT_EQ(panelX_, 0);
+  EXPECT_EQ(covers_, 0);
+}
+
+TEST_F(WalkScript, TheTrainerTakesHisFeeAndTheFreedPointsAreSpentToTheLast) {
+  const host::RunResult r = Run("bram_training", 1, 10);
+  EXPECT_EQ(r.exitCode, 0);
+  const size_t stats = FirstFrameIn(states_, "Stats");
+  ASSERT_LT(stats, states_.size());
+  size_t last = stats;
+  while (last + 1 < states_.size() && states_[last + 1] == "Stats") ++last;
+  // Before the last point (its key goes down at frame 352) the hero is as
+  // it was.
+  ASSERT_GT(last, 352u);
+  for (const HeroNote& h : {heroes_[stats], heroes_[352]}) {
+    EXPECT_EQ(h.dex, 20);
+    EXPECT_EQ(h.str, 20);
+    EXPECT_EQ(h.knw, 20);
+    EXPECT_EQ(h.money, 20);
+  }
+  const HeroNote& after = heroes_.back();
+  EXPECT_EQ(after.dex, 20) << "19 points";
+  EXPECT_EQ(after.str, 21) << "20 points";
+  EXPECT_EQ(after.knw, 19) << "18 points";
+  EXPECT_EQ(after.money, 10) << "10 gold for level 1";
+  EXPECT_EQ(states_.back(), "Walking");
+}
+
+TEST_F(WalkScript, TheRestButtonWithoutTheExperienceChangesNothing) {
+  const host::RunResult r = Run("rest_without_experience", 8, 7);
+  EXPECT_EQ(r.exitCode, 0);
+  const size_t level = FirstFrameIn(states_, "Level");
+  ASSERT_LT(level, states_.size());
+  EXPECT_EQ(states_.back(), "Walking");
+  const HeroNote& before = heroes_[level];
+  const HeroNote& after = heroes_.back();
+  EXPECT_EQ(after.lev, before.lev);
+  EXPECT_EQ(after.str, before.str);
+  EXPECT_EQ(after.exp, before.exp);
+  EXPECT_EQ(after.levExp, before.levExp);
+  EXPECT_EQ(autosaved_.back(), 0);
+}
+
+TEST_F(WalkScript, TheLevelUpPanelStandsInTheMiddleOfTheWideAndTheTallView) {
+  const struct {
+    const Screen* screen;
+    const char* walk;
+    int32_t x, y;
+  } views[] = {{&kWide, "bram_lesson_wide", 80, 0}, {&kTall, "bram_lesson_tall", 0, 80}};
+  for (const auto& v : views) {
+    const host::RunResult r = Run(v.walk, 1, 10, *v.screen);
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_EQ(panelX_, v.x) << v.walk;
+    EXPECT_EQ(panelY_, v.y) << v.walk;
+    EXPECT_EQ(covers_, 2) << v.walk;
+    EXPECT_EQ(heroes_.back().lev, 2) << v.walk;
+    EXPECT_EQ(states_.back(), "Walking") << v.walk;
+  }
+}
+
 // ---- golden frames ----
 //
 // CRC-32s of the logical picture at frames of each walk. A mismatch names
@@ -193,22 +313,22 @@ struct Golden {
   const Screen* screen;
   const char* walk;
   int32_t x, y;  // the hero's start cell in the village
-  std::vector<std::pair<uint32_t, uint32_t>> hashes;  // frame, CRC-32
+  GoldenHashes hashes;
 };
 
 const Golden kGolden[] = {
     {&kSquare, "village_to_hills", 18, 6, {{39, 0x83D5B0A9}, {60, 0x859738E9}, {140, 0xEF46D0E3}, {279, 0x6CA98A23}}},
     {&kSquare, "the_lever", 5, 6, {{39, 0x6428D24E}, {99, 0xF9CF4C99}}},
-    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {69, 0x6F2B0315}}},
+    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {69, 0xD50F7292}}},
     {&kWide, "village_to_hills", 18, 6, {{39, 0xC0AD9DC1}, {140, 0x0742FD6F}}},
     {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
+    // The level-up screen at the choice and at the result, in each view;
+    // the statistics screen faded in and before its last point.
+    {&kSquare, "bram_lesson", 1, 10, {{259, 0xF94CF32E}, {280, 0xCCE1B245}}},
+    {&kWide, "bram_lesson_wide", 1, 10, {{259, 0xB003D4EA}, {280, 0x1FEC030C}}},
+    {&kTall, "bram_lesson_tall", 1, 10, {{259, 0x331E8400}, {280, 0x05ADD582}}},
+    {&kSquare, "bram_training", 1, 10, {{215, 0x5D28DD61}, {351, 0x06E709DE}}},
 };
-
-std::string HashText(uint32_t crc) {
-  char text[16];
-  snprintf(text, sizeof text, "0x%08X", crc);
-  return text;
-}
 
 TEST_F(WalkScript, GoldenFramesOfEachWalkTwice) {
   const bool print = getenv("VARNOLT_PRINT_GOLDEN") != nullptr;
@@ -218,18 +338,9 @@ TEST_F(WalkScript, GoldenFramesOfEachWalkTwice) {
     const host::RunResult first = Run(g.walk, g.x, g.y, *g.screen, frames);
     const host::RunResult second = Run(g.walk, g.x, g.y, *g.screen, frames);
     EXPECT_EQ(first.hashes, second.hashes) << g.walk << " on " << g.screen->mode << ": not repeatable";
-    std::string row = std::string("    {&k") + g.screen->name + ", \"" + g.walk + "\", " + std::to_string(g.x) + ", " +
-                      std::to_string(g.y) + ", {";
-    for (const auto& [frame, crc] : g.hashes) {
-      const auto got = first.hashes.find(frame);
-      const uint32_t value = got != first.hashes.end() ? got->second : 0;
-      row += "{" + std::to_string(frame) + ", " + HashText(value) + "}, ";
-      if (!print) {
-        EXPECT_EQ(HashText(value), HashText(crc))
-            << g.walk << " on " << g.screen->mode << " frame " << frame << ": " << ShotPath(g.walk, *g.screen, frame);
-      }
-    }
-    if (print) printf("%s}},\n", row.substr(0, row.size() - 2).c_str());
+    const std::string head = std::string("    {&k") + g.screen->name + ", \"" + g.walk + "\", " +
+                             std::to_string(g.x) + ", " + std::to_string(g.y) + ", ";
+    CheckGolden(head, g.hashes, first.hashes, print, [&g](uint32_t frame) { return ShotPath(g.walk, *g.screen, frame); });
   }
 }
 

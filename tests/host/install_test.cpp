@@ -8,6 +8,7 @@
 #include <png.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "tests/support/run_command.h"
@@ -75,6 +76,31 @@ TEST_F(InstallTest, TheDesktopEntryValidatesAndItsIconIsThere) {
     EXPECT_EQ(image.height, size);
     png_image_free(&image);
   }
+}
+
+// With SDL's dummy video driver (taken only when asked for by name) the
+// window launcher runs without a display: the installed one finds its data
+// and replays a short script to the picture the installed runner gives.
+TEST_F(InstallTest, TheInstalledWindowFindsItsDataAndReplaysToTheRunnersPicture) {
+  ASSERT_EQ(installed_, 0) << log_;
+#ifndef VARNOLT_DESKTOP_BINARY
+  GTEST_SKIP() << "the desktop launcher is not built (no SDL2)";
+#endif
+  TempDir dir;
+  std::ofstream(dir.File("end.txt")) << "at 2 pen down 160,106\nat 3 pen up 160,106\nat 6 end\n";
+  const std::string script = ShellQuoted(dir.File("end.txt"));
+  std::string window, runner;
+  EXPECT_EQ(RunCommand("cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy " + ShellQuoted(Installed("bin/varnolt")) +
+                           " --mute --hash last --save-dir " + ShellQuoted(dir.File("saves")) + " --replay " + script,
+                       &window),
+            0)
+      << window;
+  EXPECT_EQ(RunCommand("cd / && " + ShellQuoted(Installed("bin/varnolt-run")) + " --quiet --hash last --script " + script,
+                       &runner),
+            0)
+      << runner;
+  EXPECT_NE(runner.find("frame 5 crc32 "), std::string::npos) << runner;
+  EXPECT_EQ(window.substr(0, window.find('\n')), runner.substr(0, runner.find('\n')));
 }
 
 TEST(DataSearch, TheBuildTreesRunnerFindsTheDataBesideIt) {

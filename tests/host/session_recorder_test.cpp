@@ -9,6 +9,7 @@
 
 #include "engine/launcher_abi.h"
 #include "host/input_script.h"
+#include "tests/support/recording_lines.h"
 
 namespace {
 
@@ -107,6 +108,50 @@ TEST_F(RecorderTest, ALineIsWrittenOnceItsReadsAreKnown) {
   recorder.Read(25);
   recorder.Flush();  // the program stops inside a command
   EXPECT_EQ(Text().substr(heading), "start 10\nat 0 clock 20\nticks 25\n");
+}
+
+// Whatever the session did, its recording is the heading, then events and
+// clock lines; a path, a save file's text or any other line is not among
+// them.
+TEST_F(RecorderTest, ARecordingHoldsEventsAndTheClockOnly) {
+  const host::KeyLayout keys{'L', 480, true};
+  host::SessionRecorder recorder(out_, keys, "--display L --screen 320x480 --rotated --heap 24 ");
+  recorder.Start(4294967000u);
+  recorder.Read(4294967010u);
+  const uint32_t events[][2] = {
+      {kEventKey | kEventKeyPressed | 3, 0}, {kEventKey | 3, 0},      {kEventKey | kEventKeyPressed | 10, 0},
+      {kEventKey | 300, 0},                  {kEventPen | kPenSubtypeDown, 0}, {kEventPen | kPenSubtypeMove, 0xFFFFFFFF},
+      {kEventPen | kPenSubtypeUp, 7 | 9u << 16}, {kEventRedraw, 0},  {kEventPen | 3, 0},
+      {0x80000, 0},
+  };
+  uint32_t frame = 0;
+  for (const auto& e : events) {
+    const uint32_t ms = 4294967100u + 3 * frame;
+    recorder.Event(frame, e[0], e[1], ms);
+    recorder.Step(frame, ms + 1);
+    recorder.Read(ms + 2);
+    ++frame;
+  }
+  recorder.End(frame, 4294967295u);
+  recorder.Flush();
+  const std::string text = Close();
+  EXPECT_EQ(datatest::FirstStrangeLine(text), "") << text;
+  EXPECT_NE(text.find("# frame 9: event 0x80000 has no script line"), std::string::npos) << text;
+  EXPECT_EQ(host::ParseInputScript(text, "rec", keys).error, "");
+
+  const char* strange[] = {
+      "# from /home/player/.local/share/varnolt",
+      "at 3 pen down /tmp/x clock 5",
+      "at 3 key down savegame~autosave.gam clock 5",
+      "[savedata]",
+      "data = 40, \"Greenvale\", \"Autosave!\"",
+      "ticks",
+      "at 3 clock",
+      "start 5 6",
+      "",
+      "#   varnolt-run --data /usr/share/varnolt/data.zip --script FILE      or      varnolt --replay FILE",
+  };
+  for (const char* line : strange) EXPECT_FALSE(datatest::IsRecordingLine(line)) << line;
 }
 
 }  // namespace

@@ -20,7 +20,6 @@ constexpr uint32_t kLeatherArmour = 0x1607, kShortSword = 0x1601, kTobin = 0x200
 class ShopDemoTest : public ShopTest {
  protected:
   void MakeGoods() override { ASSERT_EQ(world_->LoadStory("Story"), 1); }
-  // The picture, written under the build folder; the number of colours in it.
   // Runs the actions of Tobin's topic of that name, as a talk does.
   void RunTopic(const char* name) {
     const NpcRecord* tobin = world_->GetNpc(kTobin);
@@ -32,15 +31,6 @@ class ShopDemoTest : public ShopTest {
       return;
     }
     ADD_FAILURE() << "Tobin has no topic " << name;
-  }
-  size_t Picture(const char* name) {
-    RenderWholeFrame();
-    const uint16_t* pixels = surface_->GetBackBuffer();
-    const int32_t w = surface_->Width(), h = surface_->Height();
-    EXPECT_TRUE(host::WritePng565(std::string(VARNOLT_BINARY_DIR) + "/" + name, pixels, uint32_t(w), uint32_t(h),
-                                  uint32_t(w)));
-    std::set<uint16_t> colours(pixels, pixels + w * h);
-    return colours.size();
   }
 };
 

@@ -5,13 +5,18 @@
 // check of the World's fixture covers everything the shop made.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
+#include <set>
 #include <string>
 
 #include "game/action_arguments.h"
 #include "game/game_states.h"
 #include "game/item.h"
+#include "host/png_writer.h"
 #include "gfx/layer.h"
+#include "gfx/render_frame.h"
 #include "gfx/sprite.h"
 #include "screens/shop_state.h"
 #include "tests/game/demo_game_fixture.h"
@@ -160,6 +165,16 @@ class ShopTest : public DemoGameTest {
     const GridPoint p = GridIconPos(g, k);
     Pen(items->x + p.x + 4, items->y + p.y + 4);
   }
+  // The picture, written under the build folder; the number of colours in it.
+  size_t Picture(const char* name) {
+    RenderWholeFrame();
+    const uint16_t* pixels = surface_->GetBackBuffer();
+    const int32_t w = surface_->Width(), h = surface_->Height();
+    EXPECT_TRUE(host::WritePng565(std::string(VARNOLT_BINARY_DIR) + "/" + name, pixels, uint32_t(w), uint32_t(h),
+                                  uint32_t(w)));
+    std::set<uint16_t> colours(pixels, pixels + w * h);
+    return colours.size();
+  }
   const char* Text(const char* control) {
     const UiControl* c = Shop()->Form()->FindControl(control);
     return c != nullptr ? c->Text() : "(none)";
@@ -168,4 +183,20 @@ class ShopTest : public DemoGameTest {
   ShopParams params_;
   GameTestState* walking_ = nullptr;
   StoryStub* story_ = nullptr;
+};
+
+// A fixture of this family in the wide ('L', 480 x 320) or the tall ('Q',
+// 320 x 480) view, by the test's parameter.
+template <typename Fixture>
+class InWideOrTallView : public Fixture, public ::testing::WithParamInterface<char> {
+ protected:
+  void MountData() override {
+    const bool wide = this->GetParam() == 'L';
+    this->Restart(DemoOptions(this->GetParam(), wide ? 480 : 320, wide ? 320 : 480));
+  }
+  void BeforeGame() override {
+    delete this->surface_;
+    this->surface_ = this->GetParam() == 'L' ? new VTPALMSURFACE(1, 480, 320) : new VTPALMSURFACE(1, 320, 480);
+    Fixture::BeforeGame();
+  }
 };

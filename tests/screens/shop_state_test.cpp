@@ -303,17 +303,7 @@ TEST_F(ShopTest, LayoutZerosReadAsOneAndMissingButtonsAreSkipped) {
 }
 
 // The wide and the tall view: covers, layouts and page sizes.
-class ShopViewTest : public ShopTest, public ::testing::WithParamInterface<char> {
- protected:
-  void MountData() override {
-    const bool wide = GetParam() == 'L';
-    Restart(DemoOptions(GetParam(), wide ? 480 : 320, wide ? 320 : 480));
-  }
-  void BeforeGame() override {
-    delete surface_;
-    surface_ = GetParam() == 'L' ? new VTPALMSURFACE(1, 480, 320) : new VTPALMSURFACE(1, 320, 480);
-  }
-};
+using ShopViewTest = InWideOrTallView<ShopTest>;
 
 TEST_P(ShopViewTest, CoversAndLayouts) {
   Carry({kSword, kMail});

@@ -78,6 +78,7 @@ TEST_F(XmOracleTest, PositionsAndAudioFollowTheReferencePlayer) {
   std::vector<Played> played;
   for (const xm::Fixture& f : xm::OracleFixtures()) played.push_back(Play(f));
   played.push_back(Play("demo tune", DemoMember("music/title-ending.xm"), 2));
+  played.push_back(Play("battle", DemoMember("music/battle.xm"), 2));
   double cross = 0, energy = 0;
   for (const Played& p : played) {
     for (size_t i = 0; i < p.ours.size(); ++i) cross += p.ours[i] * p.theirs[i], energy += p.ours[i] * p.ours[i];

@@ -13,6 +13,8 @@
 #include "tests/support/demo_archive.h"
 #include "tests/support/save_world.h"
 #include "tests/ui/form_fixture.h"
+#include "playfield/walk_forms.h"
+#include "ui/walk_box_forms.h"
 
 namespace {
 
@@ -119,6 +121,23 @@ TEST_F(WalkHudTest, ShowsThePlaceAndHealthWithTheBarsWhereTheViewSays) {
     EXPECT_EQ(Text("stats"), "Health: 0");
     hero()->nHth = 40;
   }
+}
+
+// The walking state hears of HUD taps through the installed forms.
+TEST_F(WalkHudTest, ATapOnAHudButtonReportsItsCommand) {
+  InstallWalkForms();
+  Make(320, 320);
+  const struct {
+    int32_t x, y;
+    const char* command;  // null: none
+  } cases[] = {{296, 309, "*SAVE"}, {10, 309, "*MENU"}, {234, 309, "*SLEEP"}, {160, 160, nullptr}};
+  for (const auto& c : cases) {
+    const char* got = GetWalkForms()->HudTap(c.x, c.y);
+    EXPECT_STREQ(got, c.command) << c.x << "," << c.y;
+  }
+  hud_.Release();
+  EXPECT_EQ(GetWalkForms()->HudTap(296, 309), nullptr) << "no HUD, no command";
+  SetWalkForms(nullptr);
 }
 
 TEST_F(WalkHudTest, TheCutsceneEmptiesThePlaceOnItsOwnPage) {

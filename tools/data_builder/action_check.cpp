@@ -394,6 +394,86 @@ void CheckActionNamed(const std::string& name, const std::string& where, const s
   }
 }
 
+namespace {
+
+const Member* FindMember(const std::vector<Member>& members, const std::string& name) {
+  const std::string folded = FoldedName(name);
+  for (const Member& m : members) {
+    if (FoldedName(m.name) == folded) return &m;
+  }
+  return nullptr;
+}
+
+std::string TextOf(const Member& m) { return std::string(m.bytes.begin(), m.bytes.end()); }
+
+// The names a line asks of its sprite: "Damage" and "Back" on a posed hero
+// once for each pose the hero may stand in (-1: no digit).
+std::vector<std::string> AskedNames(const KeyLine& l, bool posed) {
+  const std::string& name = l.values[2].text;
+  const bool takesPose = l.values[0].number == ON_SPRITE2 && (name == "Damage" || name == "Back");
+  if (!posed || !takesPose) return {name};
+  std::vector<std::string> out{name};
+  for (int32_t pose = 0; pose <= 3; ++pose) out.push_back(name + kPoseDigits[pose]);
+  return out;
+}
+
+// An ANIMTRAIL effect starts its target's animation of the effect's name.
+bool IsTrail(const std::vector<Member>& members, const std::string& effect) {
+  const Member* m = FindMember(members, "effects/" + effect + ".txt");
+  if (m == nullptr) return false;
+  const Symbols symbols = SymbolsOf(kEffectSymbols);
+  FileScanner scan(m->source, StemOf(m->name), symbols);
+  for (const KeyLine& l : scan.Scan(TextOf(*m))) {
+    if (l.key == "type" && !l.values.empty()) return l.values[0].number == EffectType::ANIMTRAIL;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::set<std::string> SpriteAnimations(const std::string& sprText) {
+  std::set<std::string> names;
+  std::istringstream in(sprText);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t eq = line.find('=');
+    if (line.empty() || line[0] == ';' || eq == std::string::npos || FoldedName(Trim(line.substr(0, eq))) != "animation")
+      continue;
+    const size_t open = line.find('"', eq), close = open == std::string::npos ? open : line.find('"', open + 1);
+    if (close != std::string::npos) names.insert(FoldedName(line.substr(open + 1, close - open - 1)));
+  }
+  return names;
+}
+
+void CheckActionAnimations(const std::vector<ActionPlay>& plays, const std::vector<Member>& members) {
+  const Symbols symbols = SymbolsOf(kActionSymbols);
+  for (const ActionPlay& play : plays) {
+    const Member* action = FindMember(members, "actions/" + play.action + ".txt");
+    if (action == nullptr) throw BuildError(play.who + ": the action '" + play.action + "' (actions/" + play.action + ".txt) is not in the archive");
+    const std::string* sprites[] = {&play.sprite1, &play.sprite2};
+    std::set<std::string> animations[2];
+    for (int i = 0; i < 2; ++i) {
+      const Member* spr = FindMember(members, *sprites[i]);
+      if (spr == nullptr) throw BuildError(play.who + ": the sprite " + *sprites[i] + " is not in the archive");
+      animations[i] = SpriteAnimations(TextOf(*spr));
+    }
+    FileScanner scan(action->source, StemOf(action->name), symbols);
+    for (const KeyLine& l : scan.Scan(TextOf(*action))) {
+      const int target = !l.values.empty() && l.values[0].number == ON_SPRITE2 ? 1 : 0;
+      std::vector<std::string> asked;
+      if (l.key == "animation" && l.values.size() >= 3 && l.values[2].text != "none") {
+        asked = AskedNames(l, play.posed && target == 1);
+      } else if (l.key == "effect" && l.values.size() >= 4 && IsTrail(members, l.values[3].text)) {
+        asked = {l.values[3].text};  // a trail plays the animation named like itself
+      }
+      for (const std::string& name : asked) {
+        if (!animations[target].count(FoldedName(name)))
+          scan.FailAt(l.line, "\"" + name + "\" is not an animation of " + *sprites[target] + " (" + play.who + ")");
+      }
+    }
+  }
+}
+
 void CheckActionsAndEffects(const std::vector<Member>& members) {
   std::set<std::string> names;
   for (const Member& m : members) names.insert(FoldedName(m.name));

@@ -21,6 +21,7 @@
 
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "tools/data_builder/content_tree.h"
@@ -37,6 +38,28 @@ void CheckActionFile(const std::string& text, const std::string& where, const st
                      const std::set<std::string>& names);
 void CheckEffectFile(const std::string& text, const std::string& where, const std::string& stem,
                      const std::set<std::string>& names);
+
+// How a fight plays one action: the sprite files of its two fighters, and
+// whether sprite 2 is the hero in the hero's pose (then "Damage" and "Back"
+// on it take the digit of any pose the hero may stand in, -1 to 3).
+struct ActionPlay {
+  std::string action;  // actions/NAME.txt
+  std::string sprite1, sprite2;
+  bool posed = false;
+  std::string who;  // who plays it, for the message
+  bool operator<(const ActionPlay& o) const {
+    return std::tie(action, sprite1, sprite2, posed) < std::tie(o.action, o.sprite1, o.sprite2, o.posed);
+  }
+};
+
+// Each Animation line of each played action (but "none", which plays
+// nothing) names an animation of the sprite it plays on, and so does each
+// ANIMTRAIL Effect line (the trail plays the animation named like the
+// effect); the sprite files are in the archive. Throws BuildError "actions/NAME.txt:line: why".
+void CheckActionAnimations(const std::vector<ActionPlay>& plays, const std::vector<Member>& members);
+
+// The animation names of a sprite definition's Animation lines, folded.
+std::set<std::string> SpriteAnimations(const std::string& sprText);
 
 // An action named elsewhere (a monster or item record, a screen): "none" and
 // "" name nothing, anything else must be actions/NAME.txt.

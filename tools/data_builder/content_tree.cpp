@@ -9,6 +9,7 @@
 #include "tools/data_builder/art_rules.h"
 #include "tools/data_builder/bmp_encode.h"
 #include "tools/data_builder/build_error.h"
+#include "tools/data_builder/fighter_plays.h"
 #include "tools/data_builder/font_sheet.h"
 #include "tools/data_builder/form_check.h"
 #include "tools/data_builder/picture_recipe.h"
@@ -125,7 +126,8 @@ std::vector<Member> CollectMembers(const fs::path& dataDir, const story::StoryLa
     CheckMemberName(m.name);
     members.push_back(std::move(m));
   }
-  for (Member& m : StoryMembers(dataDir, ViewOf(members), layout)) members.push_back(std::move(m));
+  story::Story compiled;
+  for (Member& m : StoryMembers(dataDir, ViewOf(members), layout, &compiled)) members.push_back(std::move(m));
 
   std::sort(members.begin(), members.end(), [](const Member& a, const Member& b) { return a.name < b.name; });
   std::map<std::string, std::string> folded;
@@ -137,6 +139,7 @@ std::vector<Member> CollectMembers(const fs::path& dataDir, const story::StoryLa
   }
   CheckForms(members);
   CheckActionsAndEffects(members);
+  CheckActionAnimations(FighterPlays(compiled), members);
   CheckReferences(members);
   CheckGameArt(members);
   return members;

@@ -338,7 +338,8 @@ void CheckFormVariants(const std::set<std::string>& names) {
 
 namespace {
 
-// Forms whose screen looks controls up by name every tick.
+// Forms whose screen looks controls up by name (the shop every tick, the
+// level-up and statistics screens for every text they show).
 struct NamedControls {
   const char* form;
   std::vector<std::string> objNames;
@@ -346,6 +347,9 @@ struct NamedControls {
 const NamedControls kNamedControls[] = {
     {"menus/inv/shop_buy.def", {"leftbutton", "rightbutton"}},
     {"menus/inv/shop_sell.def", {"leftbutton", "rightbutton"}},
+    {"menus/level/level.def",
+     {"hth", "lev", "exp", "dex", "str", "knw", "res", "def", "gold", "armoridx", "shieldidx", "message"}},
+    {"menus/inv/inv.def", {"leftbutton", "rightbutton"}},
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ const ListRule kRules[] = {
     {"bitmaps", "npcpremade", kWalkFullFolder, ".bmp", false, false},
     {"bitmaps", "npchair", kWalkPartsFolder, ".bmp", false, false},
     {"bitmaps", "npchead", kWalkPartsFolder, ".bmp", false, false},
-    {"bitmaps", "combatbg", "", "", true, false},
+    {"bitmaps", "combatbg", "combat/background/", ".bmp", true, false},
 };
 
 using Lines = std::map<std::string, RecipeLine>;  // "section/key" -> its line
@@ -99,29 +99,48 @@ void CheckHeroFigure(const std::vector<std::string>& bodies, const std::vector<s
 
 namespace {
 
-// The values every key of a layout's [shop] needs: a missing one reads 0,
-// and three of them divide.
+// The values every key of a layout's [shop] and [inv] needs: a missing one
+// reads 0, and three of them divide (the quest line height too). The keys
+// whose first value is a sprite file name it in the archive.
 struct LayoutKey {
   const char* key;
   size_t values;
+  bool sprite;
 };
-const LayoutKey kShopKeys[] = {{"itemperrow", 1}, {"itemx", 2}, {"itemy", 2}, {"layer", 4}, {"sel", 3}};
+struct LayoutSection {
+  const char* name;
+  std::vector<LayoutKey> keys;
+};
+const LayoutSection kSections[] = {
+    {"shop", {{"itemperrow", 1, false}, {"itemx", 2, false}, {"itemy", 2, false}, {"layer", 4, false},
+              {"sel", 3, true}}},
+    {"inv", {{"itemperrow", 1, false}, {"itemx", 2, false}, {"itemy", 2, false}, {"layer", 4, false},
+             {"sel", 3, true}, {"questlayer", 4, false}, {"questy", 1, false}, {"questsel", 1, true},
+             {"armor", 2, false}, {"shield", 2, false}}},
+};
 const char* const kLayouts[] = {"layout.ini", "layout_480.ini", "layout_q.ini"};
+
+void CheckLayoutSection(const Member& layout, const Lines& lines, const LayoutSection& section,
+                        const std::map<std::string, const Member*>& names) {
+  const std::string prefix = std::string(section.name) + "/";
+  bool present = false;
+  for (const auto& l : lines) present = present || l.first.rfind(prefix, 0) == 0;
+  if (!present) return;
+  for (const LayoutKey& k : section.keys) {
+    const auto it = lines.find(prefix + k.key);
+    if (it == lines.end() || it->second.values.size() < k.values)
+      throw BuildError(layout.source + ": [" + section.name + "] needs '" + k.key + "' with " +
+                       std::to_string(k.values) + " value(s): a missing one reads 0");
+    if (k.sprite && !FindMember(names, it->second.values[0].text))
+      throw BuildError(layout.source + ":" + std::to_string(it->second.lineNumber) + ": the " +
+                       (std::string(k.key) == "sel" ? "cursor" : k.key) + " sprite \"" + it->second.values[0].text +
+                       "\" is not in the archive");
+  }
+}
 
 void CheckShopLayout(const Member& layout, const std::map<std::string, const Member*>& names) {
   const Lines lines = ReadConfig(std::string(layout.bytes.begin(), layout.bytes.end()), layout.source);
-  bool hasShop = false;
-  for (const auto& l : lines) hasShop = hasShop || l.first.rfind("shop/", 0) == 0;
-  if (!hasShop) return;
-  for (const LayoutKey& k : kShopKeys) {
-    const auto it = lines.find(std::string("shop/") + k.key);
-    if (it == lines.end() || it->second.values.size() < k.values)
-      throw BuildError(layout.source + ": [shop] needs '" + k.key + "' with " + std::to_string(k.values) +
-                       " value(s): a missing one reads 0");
-    if (std::string(k.key) == "sel" && !FindMember(names, it->second.values[0].text))
-      throw BuildError(layout.source + ":" + std::to_string(it->second.lineNumber) + ": the cursor sprite \"" +
-                       it->second.values[0].text + "\" is not in the archive");
-  }
+  for (const LayoutSection& section : kSections) CheckLayoutSection(layout, lines, section, names);
 }
 
 }  // namespace

@@ -161,6 +161,22 @@ void ReadMusic(BlockFields& f, const ArchiveView& archive, std::optional<std::st
   if (line->values.size() == 2) *order = int32_t(NumberIn(line->values[1], line->place, "the music order", 0, 255));
 }
 
+// The combat backdrop: a name of gfx.ini's combatbg list (its index is
+// what the level keeps) or the index itself; none reads 0.
+int32_t ReadBackdrop(BlockFields& f, const ArchiveView& archive) {
+  const KeyLine* line = f.Line("backdrop");
+  if (line == nullptr) return 0;
+  BlockFields::ExpectCount(*line, 1, 1);
+  const Value& v = line->values[0];
+  if (v.kind != Value::kText) return int32_t(NumberIn(v, line->place, "the backdrop", 0, 0x7FFFFFFF));
+  for (size_t i = 0; i < archive.backdrops.size(); ++i)
+    if (FoldedName(archive.backdrops[i]) == FoldedName(v.text)) return int32_t(i);
+  std::string listed;
+  for (const std::string& name : archive.backdrops) listed += (listed.empty() ? "" : ", ") + name;
+  FailAt(line->place, "the backdrop \"" + v.text + "\" is not in gfx.ini's combatbg (" +
+                          (listed.empty() ? "empty" : listed) + ")");
+}
+
 story::MapLevel ReadLevel(const SourceBlock& block, const Legend& legend, StoryContext* context) {
   BlockFields f(block);
   story::MapLevel level;
@@ -168,6 +184,7 @@ story::MapLevel ReadLevel(const SourceBlock& block, const Legend& legend, StoryC
   level.uid = f.Uid();
   level.levelKind = uint32_t(f.Int("kind", 0, 0, kLastLevelKind));
   ReadMusic(f, context->archive, &level.music, &level.musicOrder);
+  level.value56 = ReadBackdrop(f, context->archive);
   f.Lines("exit");
   f.Lines("encounter");
   SizeLevel(block, &level);

@@ -253,9 +253,11 @@ story::Monster RecordCompiler::Monster(const SourceBlock& block) const {
       m.itemTexts.push_back("");
     }
   if (std::optional<std::string> action = PooledText(f, "action")) m.combatAction = action;
-  if (std::optional<std::string> music = f.Text("music")) {
-    if (!music->empty()) NeedMember(context.archive, *music, f.Line("music")->place, "the combat music");
-    m.combatMusic = music;
+  if (const KeyLine* music = f.Line("music")) {
+    BlockFields::ExpectCount(*music, 1, 2);
+    m.combatMusic = TextOf(music->values[0], music->place, "the combat music");
+    if (!m.combatMusic->empty()) NeedMember(context.archive, *m.combatMusic, music->place, "the combat music");
+    if (music->values.size() == 2) m.musicOrder = int32_t(NumberIn(music->values[1], music->place, "the music order", 0, 255));
   }
   if (const KeyLine* reward = f.Line("reward")) {
     BlockFields::ExpectCount(*reward, 1, 1);

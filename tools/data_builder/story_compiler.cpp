@@ -330,12 +330,13 @@ void CheckStartFile(const std::string& text, const story::Story& s) {
   if (!sawStart) FailAt({kStartFile, 1}, "story.txt needs its [Start]");
 }
 
-std::vector<std::string> PremadesOf(const std::vector<Member>& members) {
+// The quoted names of one gfx.ini list line.
+std::vector<std::string> GfxListOf(const std::vector<Member>& members, const std::string& key) {
   std::vector<std::string> out;
   for (const Member& m : members) {
     if (FoldedName(m.name) != "gfx.ini") continue;
     const std::string text(m.bytes.begin(), m.bytes.end());
-    const size_t at = text.find("\nnpcpremade");
+    const size_t at = text.find("\n" + key);
     if (at == std::string::npos) return out;
     const std::string line = text.substr(at + 1, text.find('\n', at + 1) - at - 1);
     for (size_t q = line.find('"'); q != std::string::npos; q = line.find('"', line.find('"', q + 1) + 1))
@@ -353,7 +354,8 @@ bool IsStorySource(const std::string& source) {
 ArchiveView ViewOf(const std::vector<Member>& members) {
   ArchiveView view;
   for (const Member& m : members) view.names.insert(FoldedName(m.name));
-  view.premades = PremadesOf(members);
+  view.premades = GfxListOf(members, "npcpremade");
+  view.backdrops = GfxListOf(members, "combatbg");
   return view;
 }
 
@@ -362,8 +364,10 @@ story::Story CompileStory(const fs::path& dataDir, const ArchiveView& archive) {
   return Compiler(dataDir, archive).Run();
 }
 
-std::vector<Member> StoryMembers(const fs::path& dataDir, const ArchiveView& archive, const story::StoryLayout& layout) {
-  const story::Story s = CompileStory(dataDir, archive);
+std::vector<Member> StoryMembers(const fs::path& dataDir, const ArchiveView& archive, const story::StoryLayout& layout,
+                                 story::Story* compiled) {
+  story::Story s = CompileStory(dataDir, archive);
+  if (compiled != nullptr) *compiled = s;
   if (s.regions.empty()) return {};
   std::vector<story::StoryFile> files;
   const std::string problem = story::WriteStory(s, layout, kStoryFolder, &files);

@@ -34,8 +34,10 @@ ArchiveView ViewOf(const std::vector<Member>& members);
 // the folder has no Story/*.story.
 story::Story CompileStory(const std::filesystem::path& dataDir, const ArchiveView& archive);
 
-// The story folder's members (and story.txt) for the archive.
+// The story folder's members (and story.txt) for the archive; the model
+// they were written from goes to *compiled when given.
 std::vector<Member> StoryMembers(const std::filesystem::path& dataDir, const ArchiveView& archive,
-                                 const story::StoryLayout& layout);
+                                 const story::StoryLayout& layout,
+                                 story::Story* compiled = nullptr);
 
 }  // namespace databuild

@@ -18,7 +18,8 @@ namespace databuild {
 
 struct ArchiveView {
   std::set<std::string> names;        // every member as FoldedName gives it
-  std::vector<std::string> premades;  // gfx.ini's npcpremade list
+  std::vector<std::string> premades;   // gfx.ini's npcpremade list
+  std::vector<std::string> backdrops;  // gfx.ini's combatbg list
   bool Has(const std::string& name) const { return names.count(FoldedName(name)) != 0; }
 };
 

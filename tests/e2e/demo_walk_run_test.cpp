@@ -1,0 +1,127 @@
+// Walks of the demo world through the module's entry that end in another
+// screen or a cut-scene: the Hills chest's item notice, a random
+// encounter, and the hermit's cut-scene played and skipped, each an input
+// script (tests/e2e/scripts/) looked at before every frame.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/pool_files.h"
+#include "playfield/monster.h"
+#include "playfield/walking_state.h"
+#include "tests/e2e/demo_walk_run.h"
+
+namespace {
+
+// One frame's look at the walk.
+struct WalkSeen {
+  std::string state, cell, hermit;
+  int32_t lit = 0, items = 0, transition = 0, encounterMonster = 0, cutscene = 0;
+  int autosaved = 0;  // save3.dat and autoio.ini: how many exist
+  uint32_t autosaveBytes = 0;
+};
+
+class DemoWalkRunTest : public DemoWalkRun {
+ protected:
+  // Plays the walk, checking its golden frames.
+  host::RunResult Run(const Walk& walk, const std::vector<std::pair<uint32_t, uint32_t>>& golden) {
+    seen_.clear();
+    std::vector<uint32_t> frames;
+    for (const auto& g : golden) frames.push_back(g.first);
+    const host::RunResult r = Play(walk, {}, [&](uint32_t) { seen_.push_back(Look()); }, frames);
+    ExpectGolden(walk, r, golden);
+    return r;
+  }
+  WalkSeen Look() {
+    WalkSeen s;
+    s.state = Current();
+    s.cell = HeroCell();
+    const WalkingState* walking = static_cast<const WalkingState*>(game_->WalkingState());
+    s.lit = walking->actionLit;
+    s.encounterMonster = walking->encounterMonster != nullptr ? walking->encounterMonster->fromEncounter : -1;
+    s.items = HeroOf()->items.Count();
+    s.transition = game_->TransitionModeNow();
+    s.cutscene = game_->CutsceneMode() ? 1 : 0;
+    if (const Npc* hermit = PersonNamed("Hermit")) {
+      s.hermit = std::to_string(hermit->PosX / 32) + ":" + std::to_string(hermit->PosY / 32);
+    }
+    uint32_t size = 0;
+    s.autosaved = PoolFileSize("savegame\\save3.dat", &size);
+    s.autosaveBytes = size;
+    s.autosaved += PoolFileSize("savegame\\autoio.ini", &size);
+    return s;
+  }
+  size_t FirstFrameIn(const std::string& state) const {
+    for (size_t i = 0; i < seen_.size(); ++i) {
+      if (seen_[i].state == state) return i;
+    }
+    return seen_.size();
+  }
+
+  std::vector<WalkSeen> seen_;
+};
+
+TEST_F(DemoWalkRunTest, TheHillsChestGivesTheOldKeyThroughTheItemNotice) {
+  Walk walk{"hills_chest", kHillsUid, 17, 9, 10};
+  EXPECT_EQ(Run(walk, {{39, 0xF4311A37}, {60, 0xE1B6C967}}).exitCode, 0);
+  ASSERT_EQ(seen_.size(), 80u);
+  EXPECT_EQ(seen_[39].lit, 1) << "the chest lights the button";
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_EQ(screens_[0].name, "Item");
+  EXPECT_EQ(screens_[0].noticeState, "Walking");
+  EXPECT_NE(screens_[0].noticeItem, 0u) << "the old key";
+  EXPECT_EQ(screens_[0].noticeAmount, 1);
+  EXPECT_EQ(seen_[39].items, 1);
+  EXPECT_EQ(seen_.back().items, 2);
+  EXPECT_EQ(seen_.back().state, "Walking") << "the notice returned";
+}
+
+TEST_F(DemoWalkRunTest, ARandomEncounterOnTheHillsFightsAMonsterMadeForIt) {
+  Walk walk{"hills_encounter", kHillsUid, 2, 3, 20};
+  EXPECT_EQ(Run(walk, {{308, 0x3540E5E3}}).exitCode, 0);
+  const size_t fight = FirstFrameIn("Combat");
+  ASSERT_LT(fight, seen_.size());
+  EXPECT_GT(fight, 200u) << "the countdown ran while walking";
+  EXPECT_EQ(seen_[fight - 1].transition, kFadeOutToWhite);
+  EXPECT_EQ(seen_[fight - 1].encounterMonster, 1) << "a monster made for the encounter, fromEncounter 1";
+  ASSERT_EQ(screens_.size(), 1u);
+  EXPECT_EQ(screens_[0].name, "Combat");
+  EXPECT_NE(screens_[0].arg, 0);
+  EXPECT_EQ(seen_.back().encounterMonster, -1) << "the fight took it";
+}
+
+TEST_F(DemoWalkRunTest, TheHermitsScenePlayedAndSkippedEndAlike) {
+  std::vector<WalkSeen> ends;
+  std::vector<uint32_t> before;
+  const struct {
+    const char* script;
+    std::vector<std::pair<uint32_t, uint32_t>> golden;
+  } scenes[] = {{"upper_scene_played", {{120, 0xBCD8F9B9}, {220, 0x0AB8260A}}},
+                {"upper_scene_skipped", {{120, 0xA8243469}, {220, 0x79A46562}}}};
+  for (const auto& [script, golden] : scenes) {
+    Walk walk{script, kUpperUid, 2, 9, 20};
+    EXPECT_EQ(Run(walk, golden).exitCode, 0) << script;
+    ASSERT_EQ(seen_.size(), 300u);
+    EXPECT_EQ(seen_[70].cutscene, 1) << script;
+    EXPECT_EQ(seen_[70].autosaved, 2) << script << ": the start's travel into the cave's region";
+    EXPECT_EQ(seen_[70].items, 1) << script;
+    ASSERT_EQ(screens_.size(), 1u) << script;
+    EXPECT_EQ(screens_[0].name, "Item") << script << ": the amulet";
+    ends.push_back(seen_.back());
+    before.push_back(seen_[70].autosaveBytes);
+  }
+  for (const WalkSeen& end : ends) {
+    EXPECT_EQ(end.state, "Walking");
+    EXPECT_EQ(end.cutscene, 0);
+    EXPECT_EQ(end.cell, "4:9");
+    EXPECT_EQ(end.hermit, "9:2") << "hermit_end";
+    EXPECT_EQ(end.items, 2) << "the amulet";
+  }
+  for (size_t i = 0; i < ends.size(); ++i) {
+    EXPECT_GT(ends[i].autosaveBytes, before[i]) << "the scene's end autosaved the amulet";
+  }
+  EXPECT_EQ(ends[0].autosaveBytes, ends[1].autosaveBytes);
+}
+
+}  // namespace
