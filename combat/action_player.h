@@ -39,25 +39,25 @@ class ActionPlayer : public GameActionPlayer {
   // (either may be null) over the reference layer; wanted is the PlayMask
   // (0 keeps every line), pose a HeroPose (-1 none). Returns the new id.
   int32_t AddAction(const char* name, Layer* referenceLayer, Sprite* sprite1, Sprite* sprite2,
-                    int32_t wanted, int32_t pose);
+                    int32_t wanted, int32_t pose) override;
   // One frame of every action, in index order. An action with nothing left
   // to do is removed, and the one moving into its place is played in the
   // same Update.
-  void Update();
+  void Update() override;
   // 1 when the action exists and stands at its result frame.
-  int IsResultFrame(int32_t id) const;
+  int IsResultFrame(int32_t id) const override;
   // 1 when the action is gone, or waits only on round-counted effects with
   // its animations played and its sprites still; else 0.
   int IsFinished(int32_t id) const;
   // The index of the action with that id, -1 for none.
-  int FindAction(int32_t id) const;
+  int FindAction(int32_t id) const override;
   // A negative or unknown index does nothing.
   void RemoveAction(int index);
   // One combat round has passed: round-counted effects count down.
   void TickWaits();
   // Removes every action, then deletes the draw layer from its view; the
   // next AddAction makes a new one.
-  void ReleaseLayer();
+  void ReleaseLayer() override;
   // Removes every action, deletes the draw layer, frees the action array.
   void Clear() override;
 
