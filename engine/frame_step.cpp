@@ -106,6 +106,11 @@ void DeliverRedraw() {
 }
 }  // namespace
 
+void ResetFrameSteps() {
+  gStepCounter = 0;
+  gFrameInProgress = false;
+}
+
 void HostFrameStep() {
   RenderBand = 0;
   const uint32_t phase = gStepCounter % kFramePhases;

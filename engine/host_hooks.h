@@ -7,6 +7,9 @@
 void HostQuery();
 void HostInit();
 void HostFrameStep();    // the seven-phase frame
+// The next frame step is a logic phase again: a start after a run that
+// ended mid-frame (a quit request) begins its frames from the first phase.
+void ResetFrameSteps();
 void HostEvent();        // one pen, key or redraw event
 void HostShutdown();
 void HostReleasePool();  // file layer

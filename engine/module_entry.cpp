@@ -65,6 +65,7 @@ void HostQuery() {
 }
 
 void HostInit() {
+  ResetFrameSteps();
   HeapInit();
   VfsMount();
   SetOutOfMemoryHandler(OnOutOfMemory);

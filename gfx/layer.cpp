@@ -284,7 +284,8 @@ void Layer::DrawSpriteInto(Sprite* target, Sprite* sprite) {
   }
 }
 
-void Layer::RenderInto(Sprite* target, int32_t rx, int32_t ry, int32_t rw, int32_t rh) {
+void Layer::RenderInto(Sprite* target, int32_t rx, int32_t ry, int32_t rw, int32_t rh, int32_t fromX,
+                       int32_t fromY) {
   Bitmap* b = target != nullptr ? target->GetBitmap() : nullptr;
   if (b == nullptr) return;
   Rect area;
@@ -292,7 +293,7 @@ void Layer::RenderInto(Sprite* target, int32_t rx, int32_t ry, int32_t rw, int32
     return;
   }
   if (!b->IsBanded()) {
-    const BlitClip clip{0, 0, area.top, area.left, area.right, area.bottom};
+    const BlitClip clip{fromX, fromY, area.top, area.left, area.right, area.bottom};
     const DrawTarget t = BitmapTarget(b, b->pixels, clip);
     for (int s = 0; s < sprites_.Count(); ++s) DispatchOffscreen(this, &t, sprites_.At(s), &clip);
     return;
@@ -300,7 +301,7 @@ void Layer::RenderInto(Sprite* target, int32_t rx, int32_t ry, int32_t rw, int32
   for (int i = 0; i < b->bandCount; ++i) {
     const int32_t first = i * b->rowsPerBand, rows = b->RowsInBand(i);
     if (first + rows <= area.top || first >= area.bottom) continue;
-    const BlitClip clip{0, first, Max(0, area.top - first), area.left, area.right,
+    const BlitClip clip{fromX, first + fromY, Max(0, area.top - first), area.left, area.right,
                         Min(rows, area.bottom - first)};
     const DrawTarget t = BitmapTarget(b, b->bandPixels[i], clip);
     for (int s = 0; s < sprites_.Count(); ++s) DispatchOffscreen(this, &t, sprites_.At(s), &clip);

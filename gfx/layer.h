@@ -76,9 +76,11 @@ class Layer : public Drawable {
 
   // Off-screen: sprite into the first w x h pixels of target's bitmap, or
   // every sprite of this layer into the rect (x, y, w, h) of it. Both clip
-  // to the bitmap, band by band, and draw hidden sprites too.
+  // to the bitmap, band by band, and draw hidden sprites too. RenderInto
+  // puts the layer point (fromX, fromY) at the bitmap's (0, 0).
   void DrawSpriteInto(Sprite* target, Sprite* sprite);
-  void RenderInto(Sprite* target, int32_t x, int32_t y, int32_t w, int32_t h);
+  void RenderInto(Sprite* target, int32_t x, int32_t y, int32_t w, int32_t h, int32_t fromX = 0,
+                  int32_t fromY = 0);
 
   // Replaces the hook; a null hook hears nothing.
   void SetRemovalHook(LayerRemovalHook hook, void* context);

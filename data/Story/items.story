@@ -260,3 +260,111 @@ uses = 1
 verb = "a troll brew"
 about = "It smells of old socks."
 action = "monster_potion"
+
+; The storm kit: one of each move the hero can show, found on the Hills
+; (the trigger "the storm kit"). Tier 5 keeps it out of the village shop;
+; the blades never wear (uses 1000), each gives one point (Str or Knw 21
+; in hand) so a fight against the Storm witch lasts long enough to use it
+; all.
+[group "Storm blades"]
+uid = 0x150A
+category = 1
+
+[item "Storm blade"]
+uid = 0x1620
+icon = 0
+tier = 5
+power = 1
+uses = 1000
+about = "It flickers red as it swings."
+action = "sword_flurry"
+
+[item "Storm spear"]
+uid = 0x1621
+icon = 1
+tier = 5
+power = 1
+subtype = 1
+uses = 1000
+about = "Sparks fly from its point."
+action = "spear_thrust"
+
+[item "Storm hammer"]
+uid = 0x1622
+icon = 1
+tier = 5
+power = 1
+subtype = 2
+uses = 1000
+about = "Whatever it strikes swells and shrinks."
+action = "axe_cleave"
+
+[group "Storm wands"]
+uid = 0x150B
+category = 2
+
+[item "Venom wand"]
+uid = 0x1623
+icon = 2
+tier = 5
+power = 1
+uses = 20
+about = "Green orbs circle its victim."
+action = "wand_venom"
+
+[item "Spirit wand"]
+uid = 0x1624
+icon = 2
+tier = 5
+power = 1
+uses = 20
+about = "It calls a ghost out of its victim."
+action = "wand_spirit"
+
+[item "Thunder wand"]
+uid = 0x1625
+icon = 2
+tier = 5
+power = 1
+uses = 20
+about = "A bolt from a clear sky."
+action = "wand_bolt"
+
+[group "Storm brews"]
+uid = 0x150C
+category = 3
+
+[item "Storm draught"]
+uid = 0x1626
+icon = 3
+tier = 5
+power = 60
+uses = 1
+verb = "drink"
+about = "Heals a good deal."
+action = "potion_drink"
+
+[item "Iron draught"]
+uid = 0x1627
+icon = 4
+tier = 5
+power = 10
+subtype = 3
+uses = 1
+verb = "drink"
+about = "Skin like iron, for one fight."
+action = "potion_vigour"
+
+[group "Beasts' storms"]
+uid = 0x150D
+category = 2
+
+[item "Storm call"]
+uid = 0x1628
+icon = 2
+tier = 6
+power = 1
+uses = 1000
+about = "Wind, wave and lightning, called at once."
+verb = "the storm"
+action = "monster_storm"

@@ -72,3 +72,25 @@ music = "music/battle.xm", 0
 items = item:"Leviathan's tail", item:"Deep curse"
 reward = flag:leviathan_slain
 about = "Something vast stirs in the black water."
+
+; The storm kit's foe on the Hills (the trigger "the storm kit"): it only
+; casts its storm, which plays every effect the kit does not, and its
+; Dex (24: the hero's 20 never misses it) and guard (Def and Res 45 turn
+; every blow of the kit to half its attack) keep it standing through the
+; whole kit.
+[monster "Storm witch"]
+uid = 0x3005
+look = 0, 5, 1, 3
+dex = 24
+str = 3
+def = 45
+knw = 5
+res = 45
+health = 500
+level = 3
+distance = 60
+sprite = "combat/monsters/barbar.spr"
+action = "barbar_idle"
+music = "music/battle.xm", 0
+items = item:"Storm call"
+about = "She rides the wind over the hills."

@@ -147,22 +147,44 @@ uid = 0x2003
 move = 6
 look = 0, 5, 2, 3
 face = 2, 0, 0, 1, 0, 1, 4, 4, 2
-about = "The miller."
+about = "The miller, who keeps the inn's beds too."
 
 [topic "[main]:Hello"]
 answer = "Hello."
-reply = "Good day to you. I am Dorn."
+reply = "Good day to you. I am Dorn. A bed for the night?"
+followup = "Rest,Goodbye"
+
+; The rest heals (522) before the sleep (520): the sleep only shows it.
+[topic "Rest"]
+answer = "Yes, I need some rest."
+reply = "The bed upstairs is yours. Sleep well."
+do restore
+do sleep
+
+[topic "Goodbye"]
+answer = "Not now."
+reply = "The door is always open."
 
 [npc "Fenna"]
 uid = 0x2004
 move = 7
 look = 0, 4, 1, 2
 face = 1, 1, 1, 2, 2, 0, 1, 2, 0
-about = "The weaver's daughter."
+about = "The weaver's daughter, who keeps the bridge toll."
 
 [topic "[main]:Hello"]
 answer = "Hello."
-reply = "Good day to you. I am Fenna."
+reply = "Good day to you. I am Fenna. The bridge costs 30 gold."
+followup = "Toll,Goodbye"
+
+[topic "Toll"]
+answer = "Here is the toll."
+reply = "Thank you. Mind the planks."
+do take_money 30
+
+[topic "Goodbye"]
+answer = "Not today."
+reply = "The river will still be here."
 
 [npc "Gil"]
 uid = 0x2005
@@ -173,7 +195,17 @@ about = "A boy who runs everywhere."
 
 [topic "[main]:Hello"]
 answer = "Hello."
-reply = "Good day to you. I am Gil."
+reply = "Good day to you. I am Gil. Will you carry sacks for my father?"
+followup = "Work,Goodbye"
+
+[topic "Work"]
+answer = "I will carry them."
+reply = "Thank you! Here is your pay."
+do reward
+
+[topic "Goodbye"]
+answer = "Not now."
+reply = "Maybe later, then."
 
 [npc "Hew"]
 uid = 0x2006
@@ -223,3 +255,20 @@ reply = "Only an old hermit. Take this, it keeps the dark away."
 done = flag:amulet_given
 do give_item item:"Amulet"
 do set_flag flag:amulet_given, 1, 0
+
+; Once the amulet is given, the hermit asks how the story ends.
+[topic "[main]:Counsel"]
+answer = "What now?"
+reply = "The dark is gone from the cave. What will you do now?"
+if flag flag:amulet_given
+followup = "Home,Crown"
+
+[topic "Home"]
+answer = "I will go home in peace."
+reply = "Then go, and be happy."
+do end_game_1
+
+[topic "Crown"]
+answer = "I will take the crown."
+reply = "Then rule the Marches well."
+do end_game_2

@@ -130,3 +130,27 @@ do story "#CSTATION 7 ONLINE\nCRYSTAL ARRAY: 3 OF 12\nWARNING: SEAL OPEN\n> _"
 uid = 0x400F
 level = level:Lower
 do spawn_monster monster:Leviathan, level:Lower, @lower_leviathan
+
+; Touching the idol ends the game (as a lost fight will).
+[trigger "the cursed idol"]
+uid = 0x4010
+level = level:Lower
+if acted @lower_idol
+do story "#TThe idol's eyes burn red.\nThe cold takes you."
+do end_game_0
+
+; The storm kit in the Hills' south-east corner: stepping on the cell hands
+; it over and calls the Storm witch one cell south.
+[trigger "the storm kit"]
+uid = 0x4011
+level = level:Hills
+if entered @hills_storm_kit
+do give_item item:"Storm blade"
+do give_item item:"Storm spear"
+do give_item item:"Storm hammer"
+do give_item item:"Venom wand"
+do give_item item:"Spirit wand"
+do give_item item:"Thunder wand"
+do give_item item:"Storm draught"
+do give_item item:"Iron draught"
+do spawn_monster monster:"Storm witch", level:Hills, @hills_storm_witch

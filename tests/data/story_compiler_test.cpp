@@ -174,6 +174,8 @@ const RefusalCase kRefusals[] = {
     {"a set_flag that sends a portal into water", "Story/s.story", "do switch level:L1, @lever",
      "do set_flag flag:home, level:L1, @water\ndo portal flag:home\n[flag \"home\"]\nuid = 5\nvalue = level:L1\nhi = @spot",
      "Story/s.story:15", "stand on"},
+    {"money given without the gold icon", "Story/s.story", "do cutscene 0", "do cutscene 0\ndo give_money 5",
+     "Story/s.story:22", "tiles/item_86.bmp"},
     {"a person without a [main] topic", "Story/s.story", "[main]:Hi", "Hi", "Story/s.story:5", "[main]"},
     {"a topic key without a name", "Story/s.story", "[main]:Hi", "[main]:#3*", "Story/s.story:8", "no name"},
     {"a topic key part of 64 characters", "Story/s.story", "[main]:Hi", "[main]:" + std::string(64, 'x'),

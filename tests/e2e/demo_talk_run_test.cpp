@@ -23,6 +23,7 @@ constexpr uint32_t kKeyAsked = 0x1302, kKeyReturned = 0x1303, kWellShown = 0x130
 // One frame's look at the talk.
 struct TalkSeen {
   std::string state, person, topic, answers, cell;
+  std::string notice;  // the item notice shown (NoticeShown)
   int32_t phase = -1, selection = -1, alpha = -1, portrait = -1;
   uint32_t level = 0;
   uint32_t keyAsked = 0, wellShown = 0, fader = 0;
@@ -57,6 +58,7 @@ class MiraTalk : public DemoWalkRun {
     TalkSeen s;
     s.state = Current();
     s.cell = HeroCell();
+    s.notice = NoticeShown();
     s.level = world_->CurrentLevelUid();
     s.keyAsked = world_->GetFlag(kKeyAsked)->nValue;
     s.wellShown = world_->GetFlag(kWellShown)->nValue;
@@ -114,23 +116,26 @@ TEST_F(MiraTalk, ATapOpensHerTaleInThreePagesAndKeyNotesTheQuest) {
 }
 
 TEST_F(MiraTalk, ThePotionsNoticeReturnsToTheTalkAndTheHatFollows) {
-  const host::RunResult r = Talk("mira_errand");
+  Walk walk{"mira_errand"};
+  walk.x = 9, walk.y = 8;
+  const host::RunResult r = Talk("mira_errand", 0, {135});
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_EQ(seen_.size(), 190u);
   EXPECT_EQ(seen_[115].topic, "Errand");
   EXPECT_EQ(seen_[125].portrait, 0);
-  ASSERT_EQ(screens_.size(), 1u);
-  EXPECT_EQ(screens_[0].name, "Item");
-  EXPECT_EQ(screens_[0].noticeState, "Talking");
-  EXPECT_NE(screens_[0].noticeItem, 0u);
-  EXPECT_EQ(screens_[0].noticeAmount, 1);
+  EXPECT_TRUE(screens_.empty()) << "the real notice answered";
+  EXPECT_EQ(seen_[130].state, "Item") << "the page after the key at 125";
+  EXPECT_EQ(seen_[130].notice, "Talking Red potion 1");
+  EXPECT_EQ(seen_[140].state, "Item") << "the notice waits for the player";
   EXPECT_EQ(seen_[110].potions, 0);
   EXPECT_EQ(seen_.back().potions, 1);
   EXPECT_EQ(seen_.back().heapErrors, 0);
-  EXPECT_EQ(seen_[130].person, "Mira") << "the same talk";
-  EXPECT_EQ(seen_[130].portrait, 2) << "the queue went on after the notice";
-  EXPECT_EQ(seen_[130].answers, "Bye");
+  EXPECT_EQ(seen_[148].state, "Talking") << "closed by the key at 140, then faded out";
+  EXPECT_EQ(seen_[148].person, "Mira") << "the same talk";
+  EXPECT_EQ(seen_[148].portrait, 2) << "the queue went on after the notice";
+  EXPECT_EQ(seen_[148].answers, "Bye");
   EXPECT_EQ(seen_.back().state, "Walking");
+  ExpectGolden(walk, r, {{135, 0xED78E1FA}});
 }
 
 TEST_F(MiraTalk, TheWalkToTheWellAndTheLetterBothComeBackToTheTalk) {

@@ -16,12 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "game/action_arguments.h"
 #include "game/game.h"
+#include "game/item.h"
 #include "game/world.h"
 #include "host/headless_runner.h"
 #include "playfield/hero.h"
 #include "playfield/map_level.h"
 #include "playfield/npc.h"
+#include "screens/item_state.h"
 #include "game/npc_record.h"
 #include "tests/e2e/demo_screens.h"
 #include "tests/support/walk_startup.h"
@@ -110,6 +113,18 @@ class DemoWalkRun : public ::testing::Test {
   const char* Current() const {
     const GameState* state = game_->CurrentState();
     return state != nullptr ? state->Name() : "none";
+  }
+  // The item notice while "Item" is current: "<return state> <item's name>
+  // <amount>" ("gold" for money; empty otherwise).
+  std::string NoticeShown() const {
+    const GameState* state = game_->CurrentState();
+    if (!StateIsNamed(state, "Item")) return "";
+    const ItemNotice* notice = static_cast<const ItemState*>(state)->Notice();
+    if (notice == nullptr) return "closed";
+    const char* back = notice->returnState != nullptr ? notice->returnState : "";
+    const Item* item = notice->itemUid != 0 ? world_->GetItem(notice->itemUid) : nullptr;
+    const char* what = notice->itemUid == 0 ? "gold" : item != nullptr && item->name != nullptr ? item->name : "?";
+    return std::string(back) + " " + what + " " + std::to_string(notice->amount);
   }
   Hero* HeroOf() const { return world_->GetHero(); }
   // The hero's cell as the walk's triggers see it.

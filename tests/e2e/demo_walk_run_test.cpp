@@ -1,7 +1,8 @@
 // Walks of the demo world through the module's entry that end in another
 // screen or a cut-scene: the Hills chest's item notice, a random
-// encounter, and the hermit's cut-scene played and skipped, each an input
-// script (tests/e2e/scripts/) looked at before every frame.
+// encounter, the storm kit's corner, and the hermit's cut-scene played and
+// skipped, each an input script (tests/e2e/scripts/) looked at before
+// every frame.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +19,7 @@ namespace {
 // One frame's look at the walk.
 struct WalkSeen {
   std::string state, cell, hermit;
+  std::string notice;  // the item notice shown (NoticeShown)
   int32_t lit = 0, items = 0, transition = 0, encounterMonster = 0, cutscene = 0;
   int32_t fighting = -1;  // the fight's monster: its fromEncounter, -1 for none
   int autosaved = 0;  // save3.dat and autoio.ini: how many exist
@@ -39,6 +41,7 @@ class DemoWalkRunTest : public DemoWalkRun {
     WalkSeen s;
     s.state = Current();
     s.cell = HeroCell();
+    s.notice = NoticeShown();
     const WalkingState* walking = static_cast<const WalkingState*>(game_->WalkingState());
     s.lit = walking->actionLit;
     s.encounterMonster = walking->encounterMonster != nullptr ? walking->encounterMonster->fromEncounter : -1;
@@ -58,8 +61,8 @@ class DemoWalkRunTest : public DemoWalkRun {
     s.autosaved += PoolFileSize("savegame\\autoio.ini", &size);
     return s;
   }
-  size_t FirstFrameIn(const std::string& state) const {
-    for (size_t i = 0; i < seen_.size(); ++i) {
+  size_t FirstFrameIn(const std::string& state, size_t from = 0) const {
+    for (size_t i = from; i < seen_.size(); ++i) {
       if (seen_[i].state == state) return i;
     }
     return seen_.size();
@@ -70,17 +73,21 @@ class DemoWalkRunTest : public DemoWalkRun {
 
 TEST_F(DemoWalkRunTest, TheHillsChestGivesTheOldKeyThroughTheItemNotice) {
   Walk walk{"hills_chest", kHillsUid, 17, 9, 10};
-  EXPECT_EQ(Run(walk, {{39, 0xF4311A37}, {60, 0xE1B6C967}}).exitCode, 0);
+  EXPECT_EQ(Run(walk, {{39, 0xF4311A37}, {60, 0xEA1CD7D5}}).exitCode, 0);
   ASSERT_EQ(seen_.size(), 80u);
   EXPECT_EQ(seen_[39].lit, 1) << "the chest lights the button";
-  ASSERT_EQ(screens_.size(), 1u);
-  EXPECT_EQ(screens_[0].name, "Item");
-  EXPECT_EQ(screens_[0].noticeState, "Walking");
-  EXPECT_NE(screens_[0].noticeItem, 0u) << "the old key";
-  EXPECT_EQ(screens_[0].noticeAmount, 1);
+  EXPECT_TRUE(screens_.empty()) << "the real notice answered";
+  const size_t notice = FirstFrameIn("Item");
+  ASSERT_LT(notice, 60u) << "the notice came after the action key at 40";
+  EXPECT_EQ(seen_[notice].notice, "Walking Old key 1");
+  EXPECT_EQ(seen_[62].state, "Item") << "the notice waits for the player";
+  const size_t back = FirstFrameIn("Walking", notice);
+  ASSERT_LT(back, seen_.size());
+  EXPECT_GT(back, 63u) << "closed by the key at 62, then faded out";
   EXPECT_EQ(seen_[39].items, 1);
   EXPECT_EQ(seen_.back().items, 2);
   EXPECT_EQ(seen_.back().state, "Walking") << "the notice returned";
+  EXPECT_EQ(seen_.back().cell, seen_[39].cell) << "the walk goes on from the chest";
 }
 
 TEST_F(DemoWalkRunTest, ARandomEncounterOnTheHillsFightsAMonsterMadeForIt) {
@@ -101,17 +108,22 @@ TEST_F(DemoWalkRunTest, TheHermitsScenePlayedAndSkippedEndAlike) {
   const struct {
     const char* script;
     std::vector<std::pair<uint32_t, uint32_t>> golden;
-  } scenes[] = {{"upper_scene_played", {{120, 0xBCD8F9B9}, {220, 0x0AB8260A}}},
-                {"upper_scene_skipped", {{120, 0xA8243469}, {220, 0x79A46562}}}};
-  for (const auto& [script, golden] : scenes) {
+    uint32_t closed;  // the key that closes the amulet's notice
+  } scenes[] = {{"upper_scene_played", {{120, 0xBCD8F9B9}, {220, 0x0AB8260A}}, 260},
+                {"upper_scene_skipped", {{120, 0xA8243469}, {220, 0x79A46562}}, 190}};
+  for (const auto& [script, golden, closed] : scenes) {
     Walk walk{script, kUpperUid, 2, 9, 20};
     EXPECT_EQ(Run(walk, golden).exitCode, 0) << script;
     ASSERT_EQ(seen_.size(), 300u);
     EXPECT_EQ(seen_[70].cutscene, 1) << script;
     EXPECT_EQ(seen_[70].autosaved, 2) << script << ": the start's travel into the cave's region";
     EXPECT_EQ(seen_[70].items, 1) << script;
-    ASSERT_EQ(screens_.size(), 1u) << script;
-    EXPECT_EQ(screens_[0].name, "Item") << script << ": the amulet";
+    EXPECT_TRUE(screens_.empty()) << script << ": the real notice answered";
+    const size_t notice = FirstFrameIn("Item");
+    ASSERT_LT(notice, seen_.size()) << script << ": the amulet's notice";
+    EXPECT_EQ(seen_[notice].notice, "Talking Amulet 1") << script << ": given while the scene talked";
+    EXPECT_EQ(seen_[closed].state, "Item") << script << ": the notice waits for the player";
+    EXPECT_GT(FirstFrameIn("Walking", notice), closed + 1u) << script << ": closed by the key, then faded out";
     ends.push_back(seen_.back());
     before.push_back(seen_[70].autosaveBytes);
   }
@@ -126,6 +138,25 @@ TEST_F(DemoWalkRunTest, TheHermitsScenePlayedAndSkippedEndAlike) {
     EXPECT_GT(ends[i].autosaveBytes, before[i]) << "the scene's end autosaved the amulet";
   }
   EXPECT_EQ(ends[0].autosaveBytes, ends[1].autosaveBytes);
+}
+
+
+TEST_F(DemoWalkRunTest, TheStormKitCornerHandsOverTheKitAndCallsTheWitch) {
+  Walk walk{"hills_storm_kit", kHillsUid, 20, 11, 20};
+  EXPECT_EQ(Run(walk, {}).exitCode, 0);
+  ASSERT_EQ(seen_.size(), 100u);
+  EXPECT_EQ(seen_[40].items, 1) << "the short sword";
+  ASSERT_EQ(screens_.size(), 9u);
+  for (uint32_t i = 0; i < 8; ++i) {
+    EXPECT_EQ(screens_[i].name, "Item") << i;
+    EXPECT_EQ(screens_[i].noticeItem, 0x1620u + i) << "the kit in items.story's order";
+  }
+  EXPECT_EQ(screens_[8].name, "Combat");
+  EXPECT_NE(screens_[8].arg, 0) << "the witch, called one cell south";
+  const size_t fight = FirstFrameIn("Combat");
+  ASSERT_LT(fight, seen_.size());
+  EXPECT_EQ(seen_[fight].cell, "20:12");
+  EXPECT_EQ(seen_[fight].items, 9);
 }
 
 }  // namespace

@@ -157,14 +157,16 @@ class WalkScript : public ::testing::Test {
 };
 
 TEST_F(WalkScript, LauncherKeysOpenMenuInventoryAndZoom) {
-  // The inventory stays until its menu key; the map's stand-in returns to
-  // the walk at its first tick; the menu stays.
+  // The inventory stays until its menu key; the overview waits for a key;
+  // the menu stays.
   const host::RunResult r = Run("launcher_keys", 8, 6);
   EXPECT_EQ(r.exitCode, 0);
+  EXPECT_TRUE(Entered().empty()) << "no stand-in asked for";
   EXPECT_EQ(states_[44], "Inventory");
   EXPECT_EQ(states_[49], "Walking");
-  EXPECT_EQ(Entered(), (std::vector<std::string>{"Zoom 0"}));
-  EXPECT_EQ(states_[59], "Walking");
+  EXPECT_EQ(states_[60], "Zoom");
+  EXPECT_EQ(states_[79], "Zoom");
+  EXPECT_EQ(states_[89], "Walking");
   EXPECT_EQ(continuePossible_, 1);
   EXPECT_EQ(states_.back(), "Menu");
 }
@@ -325,7 +327,7 @@ struct Golden {
 const Golden kGolden[] = {
     {&kSquare, "village_to_hills", 18, 6, {{39, 0x83D5B0A9}, {60, 0x859738E9}, {140, 0xEF46D0E3}, {279, 0x6CA98A23}}},
     {&kSquare, "the_lever", 5, 6, {{39, 0x6428D24E}, {99, 0xF9CF4C99}}},
-    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {69, 0xD50F7292}}},
+    {&kSquare, "launcher_keys", 8, 6, {{39, 0x9FAA2E2B}, {75, 0x33AFC89A}, {99, 0xD50F7292}}},
     {&kWide, "village_to_hills", 18, 6, {{39, 0xC0AD9DC1}, {140, 0x0742FD6F}}},
     {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
     // The level-up screen at the choice and at the result, in each view;

@@ -362,4 +362,29 @@ TEST_F(LayerTest, RenderIntoAWholeBitmapUsesOneClip) {
   delete target;
 }
 
+TEST_F(LayerTest, RenderIntoFromALayerPointPutsItAtTheBitmapsCorner) {
+  Sprite* target = NewSprite(50, 30);
+  for (int32_t y = 0; y < 30; ++y) {
+    for (int32_t x = 0; x < 50; ++x) target->GetBitmap()->Row(y)[x] = 0;
+  }
+  AddBox(105, 205, 1);
+  AddBox(5, 5, 2);  // at the layer's own corner: outside the rendered part
+  layer_->RenderInto(target, 0, 0, 50, 30, 100, 200);
+  ASSERT_EQ(BlitCalls().size(), 2u);
+  EXPECT_EQ(BlitCalls()[0].clip.offsetX, 100);
+  EXPECT_EQ(BlitCalls()[0].clip.offsetY, 200);
+  EXPECT_EQ(target->GetBitmap()->Row(5)[5], 1);
+  EXPECT_EQ(target->GetBitmap()->Row(0)[0], 0);
+  delete target;
+  Sprite* banded = new Sprite();
+  Bitmap* b = NewBitmap(320, 14, Bitmap::kBanded | Bitmap::kExactLastBand, 0);
+  banded->SetBitmap(b);
+  gBitmapCache->Release(b);
+  BlitCalls().clear();
+  layer_->RenderInto(banded, 0, 7, 320, 3, 100, 200);
+  ASSERT_GE(BlitCalls().size(), 1u);
+  EXPECT_EQ(BlitCalls()[0].clip.offsetY, 6 + 200) << "the band's first row, then the layer point";
+  delete banded;
+}
+
 }  // namespace

@@ -14,6 +14,7 @@ namespace {
 constexpr uint16_t kStandCodes[] = {517, 1026, 1028, 1283, 1285};
 constexpr uint16_t kPortal = 1027;
 constexpr uint16_t kFlagStore = 770;
+constexpr uint16_t kGiveMoney = 259, kTakeMoney = 260, kWorkReward = 529;
 constexpr uint32_t kObjectSwitch = 0x8000;
 
 bool IsStandCode(uint16_t code) { return std::find(std::begin(kStandCodes), std::end(kStandCodes), code) != std::end(kStandCodes); }
@@ -270,6 +271,8 @@ story::Action ScriptCompiler::CompileAction(const ScriptLine& line, uint32_t lev
   story::Action action = ActionBuilder(context_, *row, line, level).Build();
   if (action.code == kPortal) uses_->portals.push_back({action.a, line.place});
   if (action.code == kFlagStore) uses_->flagStores.push_back({action.a, action.b, action.c, line.place});
+  if (action.code == kGiveMoney || action.code == kTakeMoney || action.code == kWorkReward)
+    uses_->moneyNotices.push_back(line.place);
   return action;
 }
 

@@ -41,6 +41,7 @@ struct ScriptUses {
   };
   std::vector<std::pair<uint32_t, SourcePlace>> portals;  // flags read by 1027
   std::vector<FlagStore> flagStores;
+  std::vector<SourcePlace> moneyNotices;  // 259, 260, 529: notices with the gold icon
 };
 
 class ScriptCompiler {

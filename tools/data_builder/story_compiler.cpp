@@ -108,6 +108,7 @@ class Compiler {
     for (const RecordBlock& r : records) Compile(r);
     PlaceMaps();
     CheckPortals();
+    CheckGoldIcon();
     for (size_t i = 0; i < story_.triggers.size(); ++i) CheckStairs(story_.triggers[i], *triggerBlocks_[i]);
     return std::move(story_);
   }
@@ -178,6 +179,12 @@ class Compiler {
     const int32_t x = int32_t(cell & 0xFFFF), y = int32_t(cell >> 16);
     if (x >= l.width || y >= l.height || !CellWalkable(context_.CellAt(level, x, y)))
       FailAt(at, what + " is no cell the hero can stand on in " + l.name);
+  }
+
+  // Money given or taken shows the item notice with the gold icon.
+  void CheckGoldIcon() const {
+    if (!uses_.moneyNotices.empty())
+      NeedMember(context_.archive, "tiles/item_86.bmp", uses_.moneyNotices.front(), "the gold icon of the notice");
   }
 
   void CheckPortals() const {

@@ -1,0 +1,30 @@
+// What the full-screen picture screens (sleep, the end of the game) share:
+// a black backdrop under the game's view, and layers holding one picture
+// each, faded as a whole. Pictures are 320 pixels wide: on a view 480 wide
+// they stand 80 pixels in, else at the left edge. The view owns what is
+// added here; DeleteFromView takes it out again and nulls the pointer.
+#pragma once
+
+#include <cstdint>
+
+class Background;
+class Drawable;
+class Layer;
+class View;
+
+// 80 on a view 480 pixels wide, else 0.
+int32_t PictureLeft(const View* view);
+// A black Background at depth z of the view.
+Background* AddBlackBackdrop(View* view, uint32_t z);
+// A layer at depth z of the view with the bitmap at (PictureLeft, 0), depth
+// pictureZ; its sprites fade with the layer (ALPHA_LAYER | ALPHA_AUTO),
+// alpha 0. A missing picture is fatal.
+Layer* AddPictureLayer(View* view, uint32_t z, const char* bmpName, int32_t pictureZ);
+// Deletes the drawable from its view (or alone when in none); null stays null.
+void DeleteFromView(Drawable** drawable);
+template <class T>
+void DeleteFromView(T** drawable) {
+  Drawable* d = *drawable;
+  DeleteFromView(&d);
+  *drawable = nullptr;
+}
