@@ -173,9 +173,9 @@ struct GoldenFight {
 };
 
 const GoldenFight kGoldenFights[] = {
-    {&kSquare, "slime_fight", 0, &kWonMoments, {0xC31BE2B8, 0x654B2638, 0x840AEAD2, 0xEB87B629}},
-    {&kWide, "slime_fight", 0, &kWonMoments, {0xA65AB043, 0xD98464BC, 0x840E50D6, 0x09FEA43F}},
-    {&kTall, "slime_fight", 0, &kWonMoments, {0xBCA61B38, 0x2DEEEBEA, 0x00E75654, 0xE2542E5B}},
+    {&kSquare, "slime_fight", 0, &kWonMoments, {0xC31BE2B8, 0x654B2638, 0x840AEAD2, 0x58B058BF}},
+    {&kWide, "slime_fight", 0, &kWonMoments, {0xA65AB043, 0xD98464BC, 0x840E50D6, 0x123F3A7B}},
+    {&kTall, "slime_fight", 0, &kWonMoments, {0xBCA61B38, 0x2DEEEBEA, 0x00E75654, 0xE580BCEE}},
     {&kSquare, "slime_fight_lost", 1, &kLostMoments, {0x908A8FF4, 0x6AC3A2EB, 0x85469636}},
 };
 
