@@ -39,6 +39,12 @@ ActionPlayer* NewActionPlayer(VTSOUND* sound) {
   return new ActionPlayer("actions.txt", "effects.txt", sound);
 }
 
+namespace {
+GameActionPlayer* MakeGamePlayer() { return NewActionPlayer(gVtSound); }
+}  // namespace
+
+void RegisterActionPlayer() { SetActionPlayerFactory(MakeGamePlayer); }
+
 void DeleteActionPlayer(ActionPlayer* player) {
   if (player == nullptr) return;
   player->Clear();

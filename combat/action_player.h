@@ -20,46 +20,46 @@
 #include <cstdint>
 
 #include "combat/combat_action.h"
-#include "engine/heap_object.h"
+#include "game/game_action_player.h"
 
 class Layer;
 class Sprite;
 class VTSOUND;
 
-class ActionPlayer : public HeapObject {
+class ActionPlayer : public GameActionPlayer {
  public:
   // The two list names are not used (the game gives "actions.txt" and
   // "effects.txt"); sound may be null (sound cues then play nothing).
   ActionPlayer(const char* actionsList, const char* effectsList, VTSOUND* sound);
   ActionPlayer(const ActionPlayer&) = delete;
   ActionPlayer& operator=(const ActionPlayer&) = delete;
-  ~ActionPlayer();  // Clear
+  ~ActionPlayer() override;  // Clear
 
   // Reads "actions\<name>.txt" and adds its action on sprite1 and sprite2
   // (either may be null) over the reference layer; wanted is the PlayMask
   // (0 keeps every line), pose a HeroPose (-1 none). Returns the new id.
   int32_t AddAction(const char* name, Layer* referenceLayer, Sprite* sprite1, Sprite* sprite2,
-                    int32_t wanted, int32_t pose);
+                    int32_t wanted, int32_t pose) override;
   // One frame of every action, in index order. An action with nothing left
   // to do is removed, and the one moving into its place is played in the
   // same Update.
-  void Update();
+  void Update() override;
   // 1 when the action exists and stands at its result frame.
-  int IsResultFrame(int32_t id) const;
+  int IsResultFrame(int32_t id) const override;
   // 1 when the action is gone, or waits only on round-counted effects with
   // its animations played and its sprites still; else 0.
   int IsFinished(int32_t id) const;
   // The index of the action with that id, -1 for none.
-  int FindAction(int32_t id) const;
+  int FindAction(int32_t id) const override;
   // A negative or unknown index does nothing.
   void RemoveAction(int index);
   // One combat round has passed: round-counted effects count down.
   void TickWaits();
   // Removes every action, then deletes the draw layer from its view; the
   // next AddAction makes a new one.
-  void ReleaseLayer();
+  void ReleaseLayer() override;
   // Removes every action, deletes the draw layer, frees the action array.
-  void Clear();
+  void Clear() override;
 
   // The sprite is going: actions lose it as sprite1 or sprite2, effects on
   // it forget it and finish (freed at their next step without touching it),
@@ -109,5 +109,12 @@ class ActionPlayer : public HeapObject {
 
 // The game's player: "actions.txt", "effects.txt" and the sound manager.
 ActionPlayer* NewActionPlayer(VTSOUND* sound);
+// The game's player as the combat knows it: only the combat sets the
+// game's factory (RegisterActionPlayer), so every player the game holds is
+// one of these. Null for none.
+inline ActionPlayer* AsActionPlayer(GameActionPlayer* player) { return static_cast<ActionPlayer*>(player); }
+// Sets the game's factory: the game then makes one over the sound manager
+// at its start.
+void RegisterActionPlayer();
 // Clear and delete; null does nothing.
 void DeleteActionPlayer(ActionPlayer* player);

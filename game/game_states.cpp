@@ -1,5 +1,7 @@
 #include "game/game_states.h"
 
+#include "game/game_action_player.h"
+
 namespace {
 
 StateFactory gFactories[kGameStateCount] = {};
@@ -33,4 +35,5 @@ void ForgetGameStates() {
   for (StateFactory& make : gFactories) make = nullptr;
   gWalkingFactory = nullptr;
   gTalkingFactory = nullptr;
+  SetActionPlayerFactory(nullptr);
 }

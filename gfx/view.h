@@ -81,3 +81,13 @@ class View : public HeapObject {
   Application* application_ = nullptr;
   RectList rects_;  // this draw's marked rects; kept to reuse its storage
 };
+
+// A screen's layer (or any drawable) goes: deleted from its view (in none,
+// deleted alone) and forgotten; null does nothing.
+template <typename T>
+void DeleteAndForget(T** drawable) {
+  if (*drawable == nullptr) return;
+  if ((*drawable)->view != nullptr) (*drawable)->view->DeleteDrawable(*drawable);
+  else delete *drawable;
+  *drawable = nullptr;
+}

@@ -1,6 +1,7 @@
 // The one place that knows every state class built above the game core:
 // the start-up asks for them here, and for the forms the walking state
 // opens, before it makes the Game.
+#include "combat/combat_state.h"
 #include "game/game_states.h"
 #include "playfield/walking_state.h"
 #include "screens/end_of_game_state.h"
@@ -32,4 +33,5 @@ void RegisterGameStates() {
   RegisterSleepState();
   RegisterItemState();
   RegisterEndOfGameState();
+  RegisterCombatState();
 }

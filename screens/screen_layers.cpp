@@ -16,12 +16,7 @@ Layer* AddScreenLayer(View* view, int32_t x, int32_t y, int32_t w, int32_t h, ui
   return layer;
 }
 
-void DeleteScreenLayer(Layer** layer) {
-  if (*layer == nullptr) return;
-  if ((*layer)->view != nullptr) (*layer)->view->DeleteDrawable(*layer);
-  else delete *layer;
-  *layer = nullptr;
-}
+void DeleteScreenLayer(Layer** layer) { DeleteAndForget(layer); }
 
 void PlayClick() {
   if (gVtSound != nullptr) gVtSound->PlaySample("sfx\\switchon.wav", kClickVolume, -1, 0);

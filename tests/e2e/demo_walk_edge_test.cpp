@@ -5,6 +5,8 @@
 // own in the demo, so the test gives them a song as the walk starts.
 #include <gtest/gtest.h>
 
+#include "combat/combat_state.h"
+
 #include <string>
 #include <vector>
 
@@ -54,11 +56,12 @@ class WalkEdge : public DemoWalkRun {
     s.music = name != nullptr ? name : "";
     const SampleList& cache = gVtSound->Samples();
     for (int i = 0; i < cache.Count(); ++i) s.samples += std::string(cache.At(i)->Name()) + ";";
-    if (!screens_.empty() && screens_.back().name == "Combat") LookAtFight(&s);
+    LookAtFight(&s);
     return s;
   }
   void LookAtFight(EdgeSeen* s) const {
-    const Monster* monster = reinterpret_cast<const Monster*>(screens_.back().arg);
+    const CombatState* fight = static_cast<const CombatState*>(game_->FindState("Combat"));
+    const Monster* monster = fight != nullptr && fight == game_->CurrentState() ? fight->Fighting() : nullptr;
     if (monster == nullptr) return;
     s->fightFrom = monster->fromEncounter;
     const MapLevel* hills = world_->GetLevel(kHillsUid);
@@ -121,8 +124,6 @@ TEST_F(WalkEdge, TheSlimesTouchPlaysTheFightSoundAloneAndFightsTheLevelsMonster)
   EXPECT_EQ(seen_[touched + 4].state, "Combat");
   EXPECT_EQ(seen_[touched].samples, "sfx\\magic\\dispel.wav;") << "the cache emptied first";
   EXPECT_EQ(seen_.back().state, "Combat");
-  ASSERT_EQ(screens_.size(), 1u);
-  EXPECT_EQ(screens_[0].name, "Combat");
   EXPECT_EQ(seen_.back().fightFrom, 0) << "the level's own monster";
   EXPECT_EQ(seen_.back().fightListed, 1) << "the fight keeps the level's monster";
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "combat/combat_state.h"
 #include "game/pool_files.h"
 #include "playfield/monster.h"
 #include "playfield/walking_state.h"
@@ -20,6 +21,7 @@ struct WalkSeen {
   std::string state, cell, hermit;
   std::string notice;  // the item notice shown (NoticeShown)
   int32_t lit = 0, items = 0, transition = 0, encounterMonster = 0, cutscene = 0;
+  int32_t fighting = -1;  // the fight's monster: its fromEncounter, -1 for none
   int autosaved = 0;  // save3.dat and autoio.ini: how many exist
   uint32_t autosaveBytes = 0;
 };
@@ -44,6 +46,10 @@ class DemoWalkRunTest : public DemoWalkRun {
     s.lit = walking->actionLit;
     s.encounterMonster = walking->encounterMonster != nullptr ? walking->encounterMonster->fromEncounter : -1;
     s.items = HeroOf()->items.Count();
+    const CombatState* fight = static_cast<const CombatState*>(game_->FindState("Combat"));
+    if (fight != nullptr && fight == game_->CurrentState() && fight->Fighting() != nullptr) {
+      s.fighting = fight->Fighting()->fromEncounter;
+    }
     s.transition = game_->TransitionModeNow();
     s.cutscene = game_->CutsceneMode() ? 1 : 0;
     if (const Npc* hermit = PersonNamed("Hermit")) {
@@ -92,9 +98,7 @@ TEST_F(DemoWalkRunTest, ARandomEncounterOnTheHillsFightsAMonsterMadeForIt) {
   EXPECT_GT(fight, 200u) << "the countdown ran while walking";
   EXPECT_EQ(seen_[fight - 1].transition, kFadeOutToWhite);
   EXPECT_EQ(seen_[fight - 1].encounterMonster, 1) << "a monster made for the encounter, fromEncounter 1";
-  ASSERT_EQ(screens_.size(), 1u);
-  EXPECT_EQ(screens_[0].name, "Combat");
-  EXPECT_NE(screens_[0].arg, 0);
+  EXPECT_EQ(seen_[fight + 1].fighting, 1) << "the fight holds the encounter's monster";
   EXPECT_EQ(seen_.back().encounterMonster, -1) << "the fight took it";
 }
 

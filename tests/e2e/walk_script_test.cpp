@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "engine/file_system.h"
+#include "combat/combat_state.h"
 #include "game/game.h"
+#include "game/monster_record.h"
 #include "game/pool_files.h"
 #include "game/world.h"
 #include "gfx/layer.h"
@@ -21,6 +23,7 @@
 #include "playfield/collision.h"
 #include "playfield/hero.h"
 #include "playfield/map_level.h"
+#include "playfield/monster.h"
 #include "playfield/walking_state.h"
 #include "screens/level_state.h"
 #include "tests/e2e/demo_screens.h"
@@ -82,6 +85,7 @@ class WalkScript : public ::testing::Test {
     heroes_.clear();
     autoIndex_.clear();
     panelX_ = panelY_ = covers_ = -1;
+    fought_.clear();
   }
   void StartGame(uint32_t levelUid, int32_t x, int32_t y) {
     WalkStart at;
@@ -96,6 +100,8 @@ class WalkScript : public ::testing::Test {
     levels_.push_back(world_->CurrentLevelUid());
     cells_.push_back(std::to_string((hero->PosX + 16) / 32) + ":" + std::to_string((hero->PosY + 26) / 32));
     states_.push_back(state != nullptr ? state->Name() : "none");
+    const CombatState* fight = static_cast<const CombatState*>(game_->FindState("Combat"));
+    if (fight != nullptr && state == fight && fight->Fighting() != nullptr) fought_ = fight->Fighting()->record->name;
     continuePossible_ = world_->Saves().continuePossible;
     const WalkingState* walking = static_cast<const WalkingState*>(game_->WalkingState());
     lit_.push_back(walking != nullptr ? walking->actionLit : 0);
@@ -136,6 +142,7 @@ class WalkScript : public ::testing::Test {
   std::vector<StandInEntry> screens_;
   std::vector<uint32_t> levels_;
   std::vector<std::string> cells_, states_;
+  std::string fought_;
   int32_t continuePossible_ = 0;
   std::vector<int32_t> lit_, doorShut_, edits_, modes_;
   std::vector<int> autosaved_;  // how many of the autosave's two files exist
@@ -212,8 +219,7 @@ TEST_F(WalkScript, TheHillsSlimeStartsAFight) {
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_EQ(states_.back(), "Combat");
   EXPECT_EQ(levels_.back(), kHills);
-  EXPECT_EQ(screens_.back().name, "Combat");
-  EXPECT_NE(screens_.back().arg, 0) << "the slime";
+  EXPECT_EQ(fought_, "Slime") << "the fight's monster";
   // The white fade runs before the fight, and the walk stops under it.
   const size_t fight = size_t(std::find(states_.begin(), states_.end(), "Combat") - states_.begin());
   size_t white = 0;
@@ -326,9 +332,9 @@ const Golden kGolden[] = {
     {&kTall, "village_to_hills", 18, 6, {{39, 0xBB5CDD06}, {140, 0x5F2E6C48}}},
     // The level-up screen at the choice and at the result, in each view;
     // the statistics screen faded in and before its last point.
-    {&kSquare, "bram_lesson", 1, 10, {{259, 0xF94CF32E}, {280, 0xCCE1B245}}},
-    {&kWide, "bram_lesson_wide", 1, 10, {{259, 0xB003D4EA}, {280, 0x1FEC030C}}},
-    {&kTall, "bram_lesson_tall", 1, 10, {{259, 0x331E8400}, {280, 0x05ADD582}}},
+    {&kSquare, "bram_lesson", 1, 10, {{259, 0xF94CF32E}, {280, 0x07552AA9}}},
+    {&kWide, "bram_lesson_wide", 1, 10, {{259, 0xB003D4EA}, {280, 0x999D2F4A}}},
+    {&kTall, "bram_lesson_tall", 1, 10, {{259, 0x331E8400}, {280, 0x7F966E96}}},
     {&kSquare, "bram_training", 1, 10, {{215, 0x5D28DD61}, {351, 0x06E709DE}}},
 };
 
