@@ -59,6 +59,44 @@ inline std::string HashText(uint32_t crc) {
   return text;
 }
 
+// An input script of the end-to-end runs: tests/e2e/scripts/<name>.txt.
+inline std::string ScriptPath(const std::string& name) { return VARNOLT_SOURCE_DIR "/tests/e2e/scripts/" + name + ".txt"; }
+
+// Where a run writes a frame's picture: varnolt_<kind>_<name>_<mode>_<frame>.png
+// in the test's temporary folder.
+inline std::string ShotPath(const char* kind, const std::string& name, const Screen& screen, uint32_t frame) {
+  return testing::TempDir() + "varnolt_" + kind + "_" + name + "_" + screen.mode + "_" + std::to_string(frame) + ".png";
+}
+
+// The launcher's keys as the scripts name them, on that screen.
+inline host::KeyLayout KeysOf(const Screen& screen) {
+  host::KeyLayout keys;
+  keys.mode = screen.mode;
+  keys.screenHeight = screen.height;
+  return keys;
+}
+
+// A quiet run of the script `script` to its end on that screen, in the
+// walks' arena; the frames of `shots` are hashed and written as
+// ShotPath(kind, shotName, ...).
+inline host::RunOptions ScriptRun(const Screen& screen, const std::string& script, const std::vector<uint32_t>& shots,
+                                  const char* kind, const std::string& shotName) {
+  host::RunOptions o;
+  o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
+  o.launcher.arenaBytes = 48u << 20;
+  o.launcher.heapRegions = {24u << 20};
+  o.quiet = true;
+  const host::ScriptResult loaded = host::LoadInputScript(ScriptPath(script), KeysOf(screen));
+  EXPECT_TRUE(loaded.error.empty()) << loaded.error;
+  o.script = loaded;
+  o.frames = loaded.end.frame;
+  for (uint32_t f : shots) {
+    o.hashes.frames.insert(f);
+    o.screenshots.emplace(f, ShotPath(kind, shotName, screen, f));
+  }
+  return o;
+}
+
 // A golden table's row: frames and the CRC-32s of their pictures.
 using GoldenHashes = std::vector<std::pair<uint32_t, uint32_t>>;
 

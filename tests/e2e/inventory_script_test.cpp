@@ -35,9 +35,8 @@ struct Frame {
   int32_t tab = -2, entries = 0;
 };
 
-std::string ScriptPath(const std::string& name) { return VARNOLT_SOURCE_DIR "/tests/e2e/scripts/" + name + ".txt"; }
 std::string ShotPath(const std::string& name, const Screen& screen, uint32_t frame) {
-  return testing::TempDir() + "varnolt_inventory_" + name + "_" + screen.mode + "_" + std::to_string(frame) + ".png";
+  return ShotPath("inventory", name, screen, frame);
 }
 
 class InventoryScript : public ::testing::Test {
@@ -45,22 +44,7 @@ class InventoryScript : public ::testing::Test {
   void TearDown() override { ForgetWalkGlobals(); }
 
   host::RunResult Run(const std::string& name, const Screen& screen = kSquare, const std::vector<uint32_t>& shots = {}) {
-    host::RunOptions o;
-    o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
-    o.launcher.arenaBytes = 48u << 20;
-    o.launcher.heapRegions = {24u << 20};
-    o.quiet = true;
-    host::KeyLayout keys;
-    keys.mode = screen.mode;
-    keys.screenHeight = screen.height;
-    const host::ScriptResult script = host::LoadInputScript(ScriptPath(name), keys);
-    EXPECT_TRUE(script.error.empty()) << script.error;
-    o.script = script;
-    o.frames = script.end.frame;
-    for (uint32_t f : shots) {
-      o.hashes.frames.insert(f);
-      o.screenshots.emplace(f, ShotPath(name, screen, f));
-    }
+    host::RunOptions o = ScriptRun(screen, name, shots, "inventory", name);
     frames_.clear();
     screens_.clear();
     host::HeadlessRunner runner(o);

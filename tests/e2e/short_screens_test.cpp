@@ -32,10 +32,8 @@ namespace {
 constexpr uint32_t kVillage = 0x1201, kHills = 0x1202;
 constexpr uint32_t kQueueFrame = 40;
 
-std::string ScriptPath(const std::string& name) { return VARNOLT_SOURCE_DIR "/tests/e2e/scripts/" + name + ".txt"; }
-
 std::string ShotPath(const std::string& name, const Screen& screen, uint32_t frame) {
-  return testing::TempDir() + "varnolt_short_" + name + "_" + screen.mode + "_" + std::to_string(frame) + ".png";
+  return ShotPath("short", name, screen, frame);
 }
 
 struct Code {
@@ -60,23 +58,8 @@ class ShortScreensRun : public ::testing::Test {
   host::RunResult Run(const std::string& script, const WalkStart& at, const std::vector<Code>& codes,
                       const Screen& screen = kSquare, const std::vector<uint32_t>& hashes = {},
                       const std::string& shots = "") {
-    host::RunOptions o;
-    o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
-    o.launcher.arenaBytes = 48u << 20;
-    o.launcher.heapRegions = {24u << 20};
+    host::RunOptions o = ScriptRun(screen, script, hashes, "short", shots.empty() ? script : shots);
     o.launcher.saveDir = saves_.path();
-    o.quiet = true;
-    host::KeyLayout keys;
-    keys.mode = screen.mode;
-    keys.screenHeight = screen.height;
-    const host::ScriptResult loaded = host::LoadInputScript(ScriptPath(script), keys);
-    EXPECT_TRUE(loaded.error.empty()) << loaded.error;
-    o.script = loaded;
-    o.frames = loaded.end.frame;
-    for (uint32_t f : hashes) {
-      o.hashes.frames.insert(f);
-      o.screenshots.emplace(f, ShotPath(shots.empty() ? script : shots, screen, f));
-    }
     facts_.clear();
     screens_.clear();
     host::HeadlessRunner runner(o);

@@ -34,15 +34,8 @@ namespace {
 
 constexpr uint32_t kVillage = 0x1201, kHills = 0x1202, kUpper = 0x1203;
 
-std::string ScriptPath(const std::string& name) { return VARNOLT_SOURCE_DIR "/tests/e2e/scripts/" + name + ".txt"; }
 std::string ShotPath(const std::string& name, const Screen& screen, uint32_t frame) {
-  return testing::TempDir() + "varnolt_walk_" + name + "_" + screen.mode + "_" + std::to_string(frame) + ".png";
-}
-host::KeyLayout KeysOf(const Screen& screen) {
-  host::KeyLayout keys;
-  keys.mode = screen.mode;
-  keys.screenHeight = screen.height;
-  return keys;
+  return ShotPath("walk", name, screen, frame);
 }
 
 class WalkScript : public ::testing::Test {
@@ -53,19 +46,7 @@ class WalkScript : public ::testing::Test {
   // hero placed at cell (x, y) of the village; hashes and PNGs of `shots`.
   host::RunResult Run(const std::string& name, int32_t x, int32_t y, const Screen& screen = kSquare,
                       const std::vector<uint32_t>& shots = {}, uint32_t levelUid = kVillage) {
-    host::RunOptions o;
-    o.launcher = DemoOptions(screen.mode, screen.width, screen.height);
-    o.launcher.arenaBytes = 48u << 20;
-    o.launcher.heapRegions = {24u << 20};
-    o.quiet = true;
-    const host::ScriptResult script = host::LoadInputScript(ScriptPath(name), KeysOf(screen));
-    EXPECT_TRUE(script.error.empty()) << script.error;
-    o.script = script;
-    o.frames = script.end.frame;
-    for (uint32_t f : shots) {
-      o.hashes.frames.insert(f);
-      o.screenshots.emplace(f, ShotPath(name, screen, f));
-    }
+    host::RunOptions o = ScriptRun(screen, name, shots, "walk", name);
     Reset();
     host::HeadlessRunner runner(o);
     runner.SetAfterInit([this, x, y, levelUid](host::Launcher&) { StartGame(levelUid, x, y); });
