@@ -13,6 +13,7 @@
 #include "combat/combat_reward.h"
 #include "combat/combat_state.h"
 #include "engine/launcher_abi.h"
+#include "game/monster_record.h"
 #include "playfield/monster.h"
 #include "playfield/walking_state.h"
 #include "tests/e2e/demo_walk_run.h"
@@ -67,6 +68,7 @@ class CombatRun : public DemoWalkRun {
     if (n.phase == kPhaseMonsterFades) {  // the last frames before the reward
       before_ = n;
       xp_ = XpReward(hero->nLev, hero->nLevExp, fight->Fighting()->nLev, fight->Fighting()->fromEncounter);
+      rewardFlag_ = fight->Fighting()->record->rewardFlag;
     }
     if (n.phase == kPhaseTimedWait && fight->NextPhase() == kPhaseLeave && fight->Reward().xp != 0) {
       reward_ = fight->Reward();
@@ -106,6 +108,7 @@ class CombatRun : public DemoWalkRun {
   FightNote before_;
   CombatReward reward_;
   int32_t xp_ = 0;
+  uint32_t rewardFlag_ = 0;  // the fallen monster's record
 };
 
 TEST_F(CombatRun, TheHillsSlimeIsFoughtAndWon) {
@@ -145,6 +148,36 @@ TEST_F(CombatRun, TheSlimeWinsAgainstAnEmptyHandedHero) {
   // then walks on at once).
   const bool standIn = !screens_.empty() && screens_.front().name == "EndOfGame";
   EXPECT_TRUE(AfterFirstFight() == "EndOfGame" || standIn) << AfterFirstFight();
+}
+
+constexpr uint32_t kLowerUid = 0x1204;  // the cave's lower level
+
+// The leviathan's record carries the reward flag: the win gives exactly the
+// experience to the next level, so the reward page leads to "Level".
+TEST_F(CombatRun, TheLeviathanIsBeatenAndTheHeroLevelsUp) {
+  constexpr uint32_t kRewardPage = 155;  // ten frames into the reward page's wait
+  const Walk walk{"leviathan_fight", kLowerUid, 8, 6, 20};
+  int32_t levExp = 0;
+  const host::RunResult r = Play(walk, [this, &levExp] {
+    // A hero of the demo's start would lose: one blow of this one fells the leviathan.
+    Hero* hero = HeroOf();
+    hero->nStr = hero->nDex = hero->nDef = hero->nRes = 40;
+    hero->nHthMax = hero->nHth = 500;
+    hero->RecalcWorkingStats();
+    levExp = hero->nLevExp;
+  }, [this](uint32_t frame) { Note(frame); }, {kRewardPage});
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_TRUE(Passed(kPhaseHeroTurn)) << "the fight's screen";
+  ASSERT_TRUE(Passed(kPhaseMonsterFades)) << "the leviathan falls";
+  EXPECT_FALSE(Passed(kPhaseHeroDied));
+  EXPECT_EQ(AfterFirstFight(), "Level");
+  EXPECT_EQ(notes_.back().state, "Level");
+  EXPECT_NE(rewardFlag_, 0u) << "the leviathan's record carries the reward flag";
+  EXPECT_EQ(reward_.xp, levExp) << "the reward flag's experience";
+  EXPECT_EQ(reward_.levelUp, 1);
+  EXPECT_GE(notes_.back().exp, levExp);
+  EXPECT_EQ(FirstFrameOf(kPhaseTimedWait, 10), kRewardPage);
+  ExpectGolden(walk, r, {{kRewardPage, 0x520196CF}});
 }
 
 // ---- golden frames ----
