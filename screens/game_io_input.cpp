@@ -15,18 +15,13 @@
 #include "ui/ui_control.h"
 #include "ui/ui_event.h"
 #include "ui/ui_form.h"
+#include "screens/screen_layers.h"
 #include "ui/ui_page.h"
 
 namespace {
 
-constexpr const char* kPressSound = "sfx\\switchon.wav";
-constexpr int32_t kPressVolume = 190;
 constexpr int32_t kPressed = 1, kReleased = 2;
 constexpr intptr_t kBackToMenu = 1;
-
-void PlayPressSound() {
-  if (gVtSound != nullptr) gVtSound->PlaySample(kPressSound, kPressVolume, SoundKit::kFreeChannel, 0);
-}
 
 bool Is(const char* command, const char* name) { return command != nullptr && strcmp(command, name) == 0; }
 
@@ -73,7 +68,7 @@ void GameIOState::OnNo() {
 
 void GameIOState::OnKey(int32_t pressed, int32_t keyIndex, int32_t) {
   if (phase_ == kIoOpening) return;
-  if (pressed == kPressed) PlayPressSound();
+  if (pressed == kPressed) PlayClick();
   const int32_t key = keyIndex == kKeyHotkey1 ? kKeySelect : keyIndex;
   if (key == kKeyBack) {
     OnCancel();
@@ -121,7 +116,7 @@ bool GameIOState::FocusFirstIfNone(UiForm* form) {
 
 void GameIOState::OnPen(int32_t kind, int32_t x, int32_t y) {
   if (phase_ == kIoOpening) return;
-  if (kind == kPenDown) PlayPressSound();
+  if (kind == kPenDown) PlayClick();
   if (phase_ == kIoConfirm) {
     if (dialogForm_ != nullptr) PenTo(dialogForm_, kind, UiPoint(x - dialogLayer_->x, y - dialogLayer_->y));
     return;

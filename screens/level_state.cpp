@@ -6,6 +6,7 @@
 #include "game/game_states.h"
 #include "game/world.h"
 #include "playfield/hero.h"
+#include "screens/screen_layers.h"
 #include "ui/ui_form.h"
 #include "ui/ui_page.h"
 
@@ -63,13 +64,13 @@ void LevelState::OnKey(int32_t pressed, int32_t key, int32_t) {
     form->FocusFirst();
   }
   form->Draw();
-  PlayStatClick();
+  PlayClick();
   Choose(ChoiceOfKey(key));
 }
 
 void LevelState::OnPen(int32_t kind, int32_t x, int32_t y) {
   if (kind != kPenDown || !Choosing()) return;
-  PlayStatClick();
+  PlayClick();
   Choose(ChoiceOfCommand(panel_.Tap(x, y)));
 }
 

@@ -15,18 +15,13 @@
 #include "sound/vt_sound.h"
 #include "ui/ui_event.h"
 #include "ui/ui_form.h"
+#include "screens/screen_layers.h"
 #include "ui/ui_page.h"
 
 namespace {
 
-constexpr const char* kPressSound = "sfx\\switchon.wav";
-constexpr int32_t kPressVolume = 190;
 constexpr int32_t kPressed = 1;
 constexpr uint8_t kFromKey = 1, kFromPen = 2;
-
-void PlayPressSound() {
-  if (gVtSound != nullptr) gVtSound->PlaySample(kPressSound, kPressVolume, SoundKit::kFreeChannel, 0);
-}
 
 bool Is(const char* command, const char* name) { return command != nullptr && strcmp(command, name) == 0; }
 
@@ -124,7 +119,7 @@ void MenuState::OnKey(int32_t pressed, int32_t keyIndex, int32_t) {
 }
 
 void MenuState::OnKeyPress(int32_t key) {
-  PlayPressSound();
+  PlayClick();
   if (mode_ == kMenuAbout) {
     if (key == kKeySelect) NextAboutPage();
     if (key == kKeyBack) CloseAbout();
@@ -164,7 +159,7 @@ void MenuState::AfterKeyAnswer(UiForm* form, int answer, const char* command) {
 
 void MenuState::OnPen(int32_t kind, int32_t x, int32_t y) {
   if (menuForm_ == nullptr || closing_) return;
-  if (kind == kPenDown) PlayPressSound();
+  if (kind == kPenDown) PlayClick();
   if (kind < kPenMove) return;
   UiForm* form = InputForm();
   const bool question = form == questionForm_;

@@ -1,6 +1,6 @@
-// What the item screens (the shop, the inventory) do alike with their
-// layers and their click: a layer added to the view and deleted again, and
-// the "sfx\switchon.wav" that a pressed key or a pen-down plays.
+// What the screens do alike with their layers and their click: a layer
+// added to the view and deleted again, and the "sfx\switchon.wav" that a
+// pressed key or a pen-down plays.
 #pragma once
 
 #include <cstdint>

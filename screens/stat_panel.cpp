@@ -28,7 +28,6 @@ constexpr int32_t kIconDepth = 10;
 constexpr uint32_t kFaded = ALPHA_LAYER | ALPHA_AUTO;
 constexpr int32_t kOpaque = 32;
 constexpr int kPurgeBelowMB = 3;
-constexpr int32_t kClickVolume = 190;
 
 Layer* AddLayer(View* view, const StatBox& box, uint32_t z) {
   Layer* layer = new Layer;
@@ -57,10 +56,6 @@ StatValues StatValuesOf(const Hero& hero) {
   v.armourUses = UsesOf(hero.Armor), v.shieldUses = UsesOf(hero.Shield);
   v.money = hero.nMoney;
   return v;
-}
-
-void PlayStatClick() {
-  if (gVtSound != nullptr) gVtSound->PlaySample("sfx\\switchon.wav", kClickVolume, -1, 0);
 }
 
 // ---- building and tearing down ----

@@ -82,5 +82,3 @@ class StatPanel {
 
 // The hero's values as the panel shows them (worn pieces included).
 StatValues StatValuesOf(const Hero& hero);
-// "sfx\switchon.wav" at volume 190, when there is a sound manager.
-void PlayStatClick();

@@ -5,6 +5,7 @@
 #include "game/game_action_player.h"
 #include "game/game_states.h"
 #include "playfield/hero.h"
+#include "screens/screen_layers.h"
 
 namespace {
 
@@ -57,13 +58,13 @@ bool StatsState::Choosing() const { return panel_.Built() && step_ == 0 && panel
 
 void StatsState::OnKey(int32_t pressed, int32_t key, int32_t) {
   if (pressed != kPressed || !Choosing()) return;
-  PlayStatClick();
+  PlayClick();
   Spend(ChoiceOfKey(key));
 }
 
 void StatsState::OnPen(int32_t kind, int32_t x, int32_t y) {
   if (kind != kPenDown || !Choosing()) return;
-  PlayStatClick();
+  PlayClick();
   Spend(ChoiceOfCommand(panel_.Tap(x, y)));
 }
 

@@ -22,6 +22,7 @@
 #include "playfield/map_level.h"
 #include "playfield/upper_sprites.h"
 #include "screens/picture_screen.h"
+#include "screens/screen_layers.h"
 #include "screens/zoom_rules.h"
 #include "sound/sound_kit.h"
 #include "sound/vt_sound.h"
@@ -34,7 +35,6 @@ constexpr int kZoomStateIndex = 1;
 constexpr uint32_t kCentred = GRAB_HCENTER | GRAB_VCENTER | ALPHA_LAYER;
 constexpr const char* kBubbleFile = "talk/thoughtbg.spr";
 constexpr const char* kThought = "Lemme check the map..";
-constexpr const char* kClickSound = "sfx\\switchon.wav";
 constexpr int32_t kBubbleAt = 120;
 constexpr int32_t kOverviewZ = 10000, kMarkerZ = 10010, kBubbleZ = 10020, kTextZ = 10030;
 constexpr int32_t kMarkerHalf = 16;
@@ -204,7 +204,7 @@ void ZoomState::OnPen(int32_t kind, int32_t, int32_t) {
 
 void ZoomState::Back() {
   if (phase_ != 3 || layer_ == nullptr) return;
-  if (gVtSound != nullptr) gVtSound->PlaySample(kClickSound, kClickVolume, SoundKit::kFreeChannel, 0);
+  PlayClick();
   bound.game->SwitchState("Walking", 0);
 }
 

@@ -41,7 +41,6 @@ class ZoomState : public ScreenState {
  public:
   static constexpr uint32_t kLayerZ = 900;
   static constexpr int32_t kBubbleAlpha = 28;
-  static constexpr int32_t kClickVolume = 190;
 
   ZoomState() = default;
   ~ZoomState() override;
