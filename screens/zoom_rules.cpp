@@ -15,18 +15,44 @@ int32_t Quotient(int32_t side, int32_t level, int32_t margin) {
   return (side + level - 1) / Max(1, side - margin);
 }
 
+int32_t Apart(uint16_t p, uint16_t u, uint16_t d, uint16_t l, uint16_t r) {
+  return ColourDistance(p, u) + ColourDistance(p, d) + ColourDistance(p, l) + ColourDistance(p, r);
+}
+
+// Which of n pixels from row[0] on stand out from their four neighbours.
+inline void StandOut(const uint16_t* row, const uint16_t* above, const uint16_t* below, int32_t n, uint8_t* out) {
+  for (int32_t i = 0; i < n; ++i) out[i] = Apart(row[i], above[i], below[i], row[i - 1], row[i + 1]) > kStrayAbove;
+}
+
+// One row in chunks: first, which pixels stand out as the row now is (a
+// loop the compiler can vectorise); then left to right in place, where
+// only a pixel whose left neighbour just changed is looked at again.
+void CleanRow(uint16_t* row, const uint16_t* above, const uint16_t* below, int32_t width) {
+  constexpr int32_t kChunk = 64;
+  uint8_t standsOut[kChunk];
+  bool leftChanged = false;
+  for (int32_t x0 = 1; x0 + 1 < width; x0 += kChunk) {
+    const int32_t n = Min(kChunk, width - 1 - x0);
+    if (n == kChunk) {
+      StandOut(row + x0, above + x0, below + x0, kChunk, standsOut);  // a fixed count vectorises
+    } else {
+      StandOut(row + x0, above + x0, below + x0, n, standsOut);
+    }
+    for (int32_t i = 0; i < n; ++i) {
+      const int32_t x = x0 + i;
+      const uint16_t u = above[x], d = below[x], l = row[x - 1], r = row[x + 1];
+      const bool out = leftChanged ? Apart(row[x], u, d, l, r) > kStrayAbove : standsOut[i] != 0;
+      leftChanged = out && ColourDistance(l, r) + ColourDistance(u, l) + ColourDistance(u, d) < kAgreeBelow;
+      if (leftChanged) row[x] = u;
+    }
+  }
+}
+
 }  // namespace
 
 OverviewFit FitOverview(int32_t w, int32_t h, int32_t levelW, int32_t levelH) {
   const int32_t scale = Max(1, Max(Quotient(w, levelW, kSideMargin), Quotient(h, levelH, kBubbleMargin)));
   return {scale, levelW / scale, levelH / scale};
-}
-
-int32_t ColourDistance(uint16_t a, uint16_t b) {
-  const int32_t red = Abs(((a >> 8) & 0xF8) - ((b >> 8) & 0xF8));
-  const int32_t green = Abs(((a >> 3) & 0xFC) - ((b >> 3) & 0xFC));
-  const int32_t blue = Abs(((a << 3) & 0xFF) - ((b << 3) & 0xFF));
-  return red + green + blue;
 }
 
 void SampleBlock(const PixelPlane& scratch, const PixelPlane& overview, int32_t blockX, int32_t blockY,
@@ -49,14 +75,7 @@ void SampleBlock(const PixelPlane& scratch, const PixelPlane& overview, int32_t 
 void CleanStrayPixels(const PixelPlane& plane) {
   for (int32_t y = 1; y + 1 < plane.height; ++y) {
     uint16_t* row = plane.pixels + y * plane.pitch;
-    const uint16_t* above = row - plane.pitch;
-    const uint16_t* below = row + plane.pitch;
-    for (int32_t x = 1; x + 1 < plane.width; ++x) {
-      const uint16_t p = row[x], u = above[x], d = below[x], l = row[x - 1], r = row[x + 1];
-      const int32_t apart = ColourDistance(p, u) + ColourDistance(p, d) + ColourDistance(p, l) + ColourDistance(p, r);
-      if (apart <= kStrayAbove) continue;
-      if (ColourDistance(l, r) + ColourDistance(u, l) + ColourDistance(u, d) < kAgreeBelow) row[x] = u;
-    }
+    CleanRow(row, row - plane.pitch, row + plane.pitch, plane.width);
   }
 }
 

@@ -21,7 +21,12 @@ struct OverviewFit {
 OverviewFit FitOverview(int32_t w, int32_t h, int32_t levelW, int32_t levelH);
 
 // Each RGB565 channel widened to 8 bits, the absolute differences summed.
-int32_t ColourDistance(uint16_t a, uint16_t b);
+// Inline: the stray-pixel pass asks seven times a pixel.
+inline int32_t ColourDistance(uint16_t a, uint16_t b) {
+  const auto apart = [](int32_t x, int32_t y) { return x < y ? y - x : x - y; };
+  return apart((a >> 8) & 0xF8, (b >> 8) & 0xF8) + apart((a >> 3) & 0xFC, (b >> 3) & 0xFC) +
+         apart((a << 3) & 0xFF, (b << 3) & 0xFF);
+}
 
 // The average of two RGB565 colours, each halved per channel first.
 constexpr uint16_t HalfSum(uint16_t a, uint16_t b) {

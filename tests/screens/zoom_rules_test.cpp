@@ -125,6 +125,44 @@ TEST(ZoomRules, AChangedPixelCountsAsANeighbourOfTheNext) {
   EXPECT_EQ(p.At(2, 3), g);
 }
 
+// The pass as the rule reads, one pixel at a time, against the fast one on
+// speckled planes: runs of stray pixels side by side (each change feeds the
+// next), widths across the 64-pixel chunks, a pitch wider than the plane.
+void SlowClean(Plane& p) {
+  for (int32_t y = 1; y + 1 < p.h; ++y) {
+    for (int32_t x = 1; x + 1 < p.w; ++x) {
+      const uint16_t c = p.At(x, y), u = p.At(x, y - 1), d = p.At(x, y + 1), l = p.At(x - 1, y), r = p.At(x + 1, y);
+      const int32_t apart = ColourDistance(c, u) + ColourDistance(c, d) + ColourDistance(c, l) + ColourDistance(c, r);
+      if (apart > 300 && ColourDistance(l, r) + ColourDistance(u, l) + ColourDistance(u, d) < 100) p.At(x, y) = u;
+    }
+  }
+}
+
+TEST(ZoomRules, TheStrayPassMatchesThePixelByPixelRule) {
+  const uint16_t colours[] = {0x07E0, 0x07E0, 0x07E0, 0x57E0, 0xF800, 0x001F, 0x0FE1};
+  uint32_t seed = 7;
+  for (const int32_t w : {3, 5, 64, 65, 66, 130, 213}) {
+    Plane fast(w + 3, 40), slow(w, 40);
+    for (int32_t y = 0; y < 40; ++y) {
+      for (int32_t x = 0; x < w; ++x) {
+        seed = seed * 1664525u + 1013904223u;
+        slow.At(x, y) = fast.At(x, y) = colours[(seed >> 16) % 7];
+      }
+    }
+    const std::vector<uint16_t> before = slow.pixels;
+    SlowClean(slow);
+    CleanStrayPixels({fast.pixels.data(), w, 40, w + 3});
+    int changed = 0;
+    for (int32_t y = 0; y < 40; ++y) {
+      for (int32_t x = 0; x < w; ++x) ASSERT_EQ(fast.At(x, y), slow.At(x, y)) << w << " wide, at " << x << ":" << y;
+    }
+    for (size_t i = 0; i < before.size(); ++i) changed += slow.pixels[i] != before[i];
+    if (w > 5) {
+      EXPECT_GT(changed, 0) << w << " wide: the planes test nothing";
+    }
+  }
+}
+
 TEST(ZoomRules, TheMarkerFadesOutToZeroAtSixtyAndBack) {
   for (int32_t r = 0; r <= 120; ++r) {
     const int32_t expected = r <= 28 || r >= 92 ? 32 : (r < 60 ? 60 - r : r - 60);
