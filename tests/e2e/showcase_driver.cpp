@@ -57,7 +57,7 @@ void ShowcaseDriver::Turn(host::HeadlessRunner& runner, CombatState& fight, cons
   const bool holds = held != nullptr && held->name != nullptr && strcmp(held->name, move.item) == 0;
   if (!holds) return Key(runner, frame, "right");
   ++next_;
-  Key(runner, frame, "select");
+  Key(runner, frame, move.act);
 }
 
 // Pressed in this frame, let go in the next.

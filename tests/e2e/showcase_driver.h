@@ -1,6 +1,7 @@
 // The showcase fight's player: before every frame of a headless run it
 // looks at the fight and, only while the hero has the turn, keys the next
-// move of its plan: down steps the category, right the item, select acts.
+// move of its plan: down steps the category, right the item, the move's key
+// acts.
 // After the fight it closes the reward page and ends the run once the hero
 // walks again. Every key it posts becomes a line of an input script (key
 // names, so the lines mean the same keys on every screen), which
@@ -19,11 +20,12 @@ class CombatState;
 class Game;
 class Hero;
 
-// One move: the tool category (0 weapons, 1 wands, 2 magic items) and the
-// item's name; the move acts with it.
+// One move: the tool category (0 weapons, 1 wands, 2 magic items), the
+// item's name and the key that acts with it ("select" or "action").
 struct PlanMove {
   int32_t category;
   const char* item;
+  const char* act;
 };
 
 class ShowcaseDriver {

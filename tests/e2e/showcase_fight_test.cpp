@@ -38,13 +38,13 @@ const std::vector<std::string> kKit = {"Storm blade",  "Storm spear",  "Storm ha
                                        "Spirit wand",  "Thunder wand", "Storm draught", "Iron draught"};
 constexpr size_t kMoreBlades = 6;  // the kit leaves her 40 at the worst; a blade does 46 at the least
 
-// The kit once, in the order of data/README.md, then the Storm blade until
-// the witch falls.
+// The kit once, in the order of data/README.md, acted on by the select
+// key, then the Storm blade by the action key until the witch falls.
 std::vector<PlanMove> Plan() {
   std::vector<PlanMove> plan;
   const int32_t categories[] = {0, 0, 0, 1, 1, 1, 2, 2};
-  for (size_t i = 0; i < kKit.size(); ++i) plan.push_back({categories[i], kKit[i].c_str()});
-  for (size_t i = 0; i < kMoreBlades; ++i) plan.push_back({0, "Storm blade"});
+  for (size_t i = 0; i < kKit.size(); ++i) plan.push_back({categories[i], kKit[i].c_str(), "select"});
+  for (size_t i = 0; i < kMoreBlades; ++i) plan.push_back({0, "Storm blade", "action"});
   return plan;
 }
 
@@ -249,7 +249,8 @@ TEST_F(Showcase, TheStormKitFightStartsEveryTypeAndVarnoltRunReplaysIt) {
                                                   "Walking", "Combat", "Walking"}));
   for (int32_t t = 0; t < EffectType::kCount; ++t) EXPECT_NE(run.cues.FirstStart(t), CueWatch::kUnseen) << "type " << t;
   EXPECT_LT(run.cues.LongestFinishing(), kWatchdogSteps) << "a cue was ended by the watchdog";
-  EXPECT_EQ(run.cues.ActionsOpen(), 0u) << "the fight's Leave frees what is left";
+  EXPECT_EQ(run.cues.ActionsOpen(), 0u) << "the action player holds nothing after the fight";
+  EXPECT_EQ(run.cues.FreedAtLeave(), 0) << "the last rounds ended the round-counted cues before the fight did";
   CheckMoments(kGolden[0], run);
 
   const std::string script = testing::TempDir() + "varnolt_showcase_fight_P.txt";

@@ -33,14 +33,19 @@ class RunnerTest : public ::testing::Test {
  protected:
   host::RunResult RunWith(host::RunOptions options) {
     host::HeadlessRunner runner(options);
-    runner.SetAfterInit([this](host::Launcher&) {
-      surface_ = new VTPALMSURFACE(1, 320, 320);
-      gCurrentApp = new RecordingApp(surface_, "App", &log_);
-    });
+    InstallApp(runner);
     host::RunResult result = runner.Run();
     lastWord0_ = runner.launcher().Word(kHostWordCommand);
     gCurrentApp = nullptr;  // its heap goes with the runner's arena
     return result;
+  }
+
+  // The recording application, installed after command 1.
+  void InstallApp(host::HeadlessRunner& runner) {
+    runner.SetAfterInit([this](host::Launcher&) {
+      surface_ = new VTPALMSURFACE(1, 320, 320);
+      gCurrentApp = new RecordingApp(surface_, "App", &log_);
+    });
   }
 
   VTPALMSURFACE* surface_ = nullptr;
@@ -67,10 +72,7 @@ TEST_F(RunnerTest, TheBeforeFrameHookRunsBeforeEachFramesEvents) {
   host::RunOptions o = SmallRun(3);
   o.script = host::ParseInputScript("at 1 key down 2\n", "s");
   host::HeadlessRunner runner(o);
-  runner.SetAfterInit([this](host::Launcher&) {
-    surface_ = new VTPALMSURFACE(1, 320, 320);
-    gCurrentApp = new RecordingApp(surface_, "App", &log_);
-  });
+  InstallApp(runner);
   runner.SetBeforeFrame([this](host::Launcher&, uint32_t frame) { log_.push_back("before " + std::to_string(frame)); });
   runner.Run();
   gCurrentApp = nullptr;
@@ -87,10 +89,7 @@ TEST_F(RunnerTest, TheHookPostsEventsAndTheEndLikeScriptLines) {
   host::RunOptions o = SmallRun(20);
   o.script = host::ParseInputScript("at 1 key down 2\nat 3 key down 4\n", "s");
   host::HeadlessRunner runner(o);
-  runner.SetAfterInit([this](host::Launcher&) {
-    surface_ = new VTPALMSURFACE(1, 320, 320);
-    gCurrentApp = new RecordingApp(surface_, "App", &log_);
-  });
+  InstallApp(runner);
   runner.SetBeforeFrame([&runner](host::Launcher&, uint32_t frame) {
     const std::string line = "at " + std::to_string(frame) + " key down 3\n";
     if (frame == 1 || frame == 2) runner.Post(host::ParseInputScript(line, "p").events[0]);
