@@ -118,8 +118,8 @@ class Showcase : public ::testing::Test {
 
   // After `frame`: its picture when a moment wants it, then what it shows.
   void Look(ShowcaseRun& run, const Screen& screen, host::Launcher& launcher, uint32_t frame) {
-    for (const auto& [name, at] : run.moments) {
-      if (at != frame || run.hashes.count(frame) != 0) continue;
+    for (const auto& moment : run.moments) {
+      if (moment.second != frame || run.hashes.count(frame) != 0) continue;
       const host::Picture picture = host::LauncherPicture(launcher);
       run.hashes[frame] = host::PictureCrc(picture);
       host::WritePng565(ShotPath("showcase", "fight", screen, frame), picture.pixels.data(), picture.width,
