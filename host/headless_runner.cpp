@@ -169,6 +169,19 @@ RunResult HeadlessRunner::Run() {
   return result_;
 }
 
+void HeadlessRunner::Post(const ScriptEvent& event) {
+  std::vector<ScriptEvent>& events = options_.script.events;
+  const auto later = std::upper_bound(events.begin(), events.end(), event.frame,
+                                      [](uint32_t frame, const ScriptEvent& e) { return frame < e.frame; });
+  events.insert(later, event);
+}
+
+void HeadlessRunner::EndAt(uint32_t frame) {
+  options_.script.ends = true;
+  options_.script.end = ScriptEvent();
+  options_.script.end.frame = frame;
+}
+
 const char kRunUsage[] =
     "usage: varnolt-run [options]\n"
     "  --frames N             frames to run before the shutdown (default 100)\n"

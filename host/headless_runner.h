@@ -71,6 +71,14 @@ class HeadlessRunner : public CommandSink {
   // while the module is bound (tests look at or change module state there).
   void SetBeforeFrame(std::function<void(Launcher&, uint32_t frame)> hook) { beforeFrame_ = std::move(hook); }
   RunResult Run();
+  // From the before-frame hook: an event of the frame about to run (its
+  // `frame` is that frame's number), delivered after the script's own for
+  // it; a driver that answers what it sees plays through here exactly what
+  // a script with the same lines would.
+  void Post(const ScriptEvent& event);
+  // From the before-frame hook: the run shuts down in that frame, as at a
+  // script's end line.
+  void EndAt(uint32_t frame);
   Launcher& launcher() { return launcher_; }
   VirtualClock& clock() { return clock_; }
   // The sound asked for in sound modes 1 and 2 (or with audioOut); else null.

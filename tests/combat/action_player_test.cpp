@@ -242,6 +242,19 @@ TEST_F(ActionTraceTest, ARoundCountedEffectOutlivesItsMoveButNotTheRounds) {
                                             "glow released", "glow deleted"}));
 }
 
+// A move with a timed effect beside a round-counted one is over once the
+// timed one is done: the round it waits on comes only after the move.
+TEST_F(ActionTraceTest, ATimedEffectBesideARoundCountedOneHoldsTheMoveOnlyUntilDone) {
+  Start({Action("storm", "Effect = ON_SPRITE2, 0, 2, \"flash\"\nEffect = ON_SPRITE2, 0, -1, \"glow\"\n"),
+         Effect("flash", "Type = SPECIALEFFECT\n"), Effect("glow", "Type = SPECIALEFFECT\n")});
+  const int32_t id = Add("storm");
+  EXPECT_EQ(Trace(id, 4), (std::vector<std::string>{"0 0,0,||", "1 1,1,||", "2 1,1,||", "3 200,1,|| finished",
+                                                   "4 200,1,|| finished"}));
+  player_->TickWaits();
+  Run(2);
+  EXPECT_EQ(player_->FindAction(id), -1) << "the round passed: the glow ended and the action with it";
+}
+
 TEST_F(ActionTraceTest, ARoundCountThatEndsBeforeTheStartMeansTheCueNeverStarts) {
   Start({Action("late", "Effect = ON_SPRITE2, 5, -1, \"glow\"\nAnimation = 0, 6, \"x\"\n"),
          Effect("glow", "Type = SPECIALEFFECT\n")});

@@ -33,14 +33,19 @@ class RunnerTest : public ::testing::Test {
  protected:
   host::RunResult RunWith(host::RunOptions options) {
     host::HeadlessRunner runner(options);
-    runner.SetAfterInit([this](host::Launcher&) {
-      surface_ = new VTPALMSURFACE(1, 320, 320);
-      gCurrentApp = new RecordingApp(surface_, "App", &log_);
-    });
+    InstallApp(runner);
     host::RunResult result = runner.Run();
     lastWord0_ = runner.launcher().Word(kHostWordCommand);
     gCurrentApp = nullptr;  // its heap goes with the runner's arena
     return result;
+  }
+
+  // The recording application, installed after command 1.
+  void InstallApp(host::HeadlessRunner& runner) {
+    runner.SetAfterInit([this](host::Launcher&) {
+      surface_ = new VTPALMSURFACE(1, 320, 320);
+      gCurrentApp = new RecordingApp(surface_, "App", &log_);
+    });
   }
 
   VTPALMSURFACE* surface_ = nullptr;
@@ -67,10 +72,7 @@ TEST_F(RunnerTest, TheBeforeFrameHookRunsBeforeEachFramesEvents) {
   host::RunOptions o = SmallRun(3);
   o.script = host::ParseInputScript("at 1 key down 2\n", "s");
   host::HeadlessRunner runner(o);
-  runner.SetAfterInit([this](host::Launcher&) {
-    surface_ = new VTPALMSURFACE(1, 320, 320);
-    gCurrentApp = new RecordingApp(surface_, "App", &log_);
-  });
+  InstallApp(runner);
   runner.SetBeforeFrame([this](host::Launcher&, uint32_t frame) { log_.push_back("before " + std::to_string(frame)); });
   runner.Run();
   gCurrentApp = nullptr;
@@ -79,6 +81,38 @@ TEST_F(RunnerTest, TheBeforeFrameHookRunsBeforeEachFramesEvents) {
     if (call.rfind("before", 0) == 0 || call.find(".OnKey") != std::string::npos) seen.push_back(call);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"before 0", "before 1", "App.OnKey 1 3 2", "before 2"}));
+}
+
+// Events the hook posts take their place among the script's, and an end it
+// sets stops the run in that frame, as the same lines in a script would.
+TEST_F(RunnerTest, TheHookPostsEventsAndTheEndLikeScriptLines) {
+  host::RunOptions o = SmallRun(20);
+  o.script = host::ParseInputScript("at 1 key down 2\nat 3 key down 4\n", "s");
+  host::HeadlessRunner runner(o);
+  InstallApp(runner);
+  runner.SetBeforeFrame([&runner](host::Launcher&, uint32_t frame) {
+    const std::string line = "at " + std::to_string(frame) + " key down 3\n";
+    if (frame == 1 || frame == 2) runner.Post(host::ParseInputScript(line, "p").events[0]);
+    if (frame == 3) runner.EndAt(5);
+  });
+  const host::RunResult posted = runner.Run();
+  gCurrentApp = nullptr;
+  CallLog byHook;
+  byHook.swap(log_);
+  host::RunOptions same = SmallRun(20);
+  same.script =
+      host::ParseInputScript("at 1 key down 2\nat 1 key down 3\nat 2 key down 3\nat 3 key down 4\nat 5 end\n", "s");
+  const host::RunResult scripted = RunWith(same);
+  EXPECT_EQ(posted.framesRun, 5u);
+  EXPECT_EQ(posted.framesRun, scripted.framesRun);
+  EXPECT_EQ(byHook, log_);
+  std::vector<std::string> keys;
+  for (const std::string& call : byHook) {
+    if (call.find(".OnKey") != std::string::npos) keys.push_back(call);
+  }
+  EXPECT_EQ(keys, (std::vector<std::string>{"App.OnKey 1 3 2", "App.OnKey 1 0 3", "App.OnKey 1 0 3",
+                                             "App.OnKey 1 1 4"}))
+      << "the script's key 2, then key 3 in frames 1 and 2, then the script's key 4";
 }
 
 TEST_F(RunnerTest, QuitRequestEndsTheRunEarly) {
