@@ -185,8 +185,10 @@ int ActionPlayer::IsFinished(int32_t id) const {
   const int i = FindAction(id);
   if (i < 0) return 1;
   const CombatAction& a = actions_[i];
+  // A frame-counted cue holds the move until it is done. Rounds pass only
+  // once the fight moves on, so a move waiting for them would never end.
   for (int c = 0; c < a.effectCount; ++c) {
-    if (a.effects[c].duration >= 0) return 0;
+    if (a.effects[c].duration >= 0 && a.effects[c].state != kCueDone) return 0;
   }
   return a.frame > a.latestStart && SpriteIsStill(a.sprite1) && SpriteIsStill(a.sprite2) ? 1 : 0;
 }

@@ -46,8 +46,9 @@ class ActionPlayer : public GameActionPlayer {
   void Update() override;
   // 1 when the action exists and stands at its result frame.
   int IsResultFrame(int32_t id) const override;
-  // 1 when the action is gone, or waits only on round-counted effects with
-  // its animations played and its sprites still; else 0.
+  // 1 when the action is gone, or waits only on round-counted effects (its
+  // frame-counted ones done) with its animations played and its sprites
+  // still; else 0.
   int IsFinished(int32_t id) const;
   // The index of the action with that id, -1 for none.
   int FindAction(int32_t id) const override;

@@ -242,6 +242,20 @@ TEST_F(ActionTraceTest, ARoundCountedEffectOutlivesItsMoveButNotTheRounds) {
                                             "glow released", "glow deleted"}));
 }
 
+// A move that mixes both kinds waits for its frame-counted cues only: the
+// rounds of the other pass only once the fight moves on, so waiting for
+// them too would hold the fight for ever.
+TEST_F(ActionTraceTest, AMoveWithBothKindsIsFinishedOnceItsFrameCountedCuesAreDone) {
+  Start({Action("storm", "Effect = ON_SPRITE2, 0, 2, \"spark\"\nEffect = ON_SPRITE2, 0, -1, \"glow\"\n"),
+         Effect("spark", "Type = SPECIALEFFECT\n"), Effect("glow", "Type = SPECIALEFFECT\n")});
+  const int32_t id = Add("storm");
+  EXPECT_EQ(Trace(id, 4), (std::vector<std::string>{"0 0,0,||", "1 1,1,||", "2 1,1,||", "3 200,1,|| finished",
+                                                   "4 200,1,|| finished"}));
+  player_->TickWaits();
+  Run(2);
+  EXPECT_EQ(player_->FindAction(id), -1) << "the round passed: the glow ended too";
+}
+
 TEST_F(ActionTraceTest, ARoundCountThatEndsBeforeTheStartMeansTheCueNeverStarts) {
   Start({Action("late", "Effect = ON_SPRITE2, 5, -1, \"glow\"\nAnimation = 0, 6, \"x\"\n"),
          Effect("glow", "Type = SPECIALEFFECT\n")});
