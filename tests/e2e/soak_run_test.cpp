@@ -13,12 +13,14 @@
 // frame gets a random gesture (keys, taps anywhere, drags, idle stretches)
 // until the game walks again. A hero who dies goes through the end-of-game
 // page (any key or tap closes it) to the load screen, where the soak
-// chooses slot 1 as a player would. After the fight, the hero restored and
-// the caches purged: no critical error, at most 20000 frames, "Walking"
-// with an empty action queue and the block window built, a sound heap at
-// the level after the first fight (but for the growth of the action
-// player's array, which never shrinks), the view's layers those of before
-// the first fight, the action player empty.
+// chooses slot 1 as a player would. After the fight, the hero restored
+// and the caches purged as the game purges them: no critical error, at
+// most 20000 frames, "Walking" with an empty action queue and the block
+// window built, a sound heap, the view's layers those of before the first
+// fight, the action player empty, and the heap as after the first fight:
+// the same count of blocks in use (only the first fight to level up or to
+// die may add what those screens make once and keep), the bytes beside
+// the action player's array (which never shrinks) within kByteSlack.
 //
 // Every seed of fight i comes from the base seed and i alone; each fight
 // prints them. Parameters (environment):
@@ -94,7 +96,7 @@ struct Fight {
   bool died = false, levelled = false, loaded = false;
 
   std::string Name() const {
-    char text[160];
+    char text[200];
     snprintf(text, sizeof text, "fight %u (clock %016" PRIx64 " +%u ms, monster %016" PRIx64 " %s, input %016" PRIx64
              ", game %016" PRIx64 ")",
              index, clockSeed, stepMs, monsterSeed, record != nullptr && record->name != nullptr ? record->name : "?",
@@ -108,7 +110,8 @@ enum class Stage { kSetup, kSaving, kStart, kToCombat, kFight, kSettle, kDone };
 class SoakRun : public DemoWalkRun {
  protected:
   void Soak() {
-    base_ = EnvCount("VARNOLT_SOAK_SEED", 0) != 0 ? strtoull(getenv("VARNOLT_SOAK_SEED"), nullptr, 0) : kDefaultSeed;
+    const char* seed = getenv("VARNOLT_SOAK_SEED");
+    if (seed != nullptr && seed[0] != 0) base_ = strtoull(seed, nullptr, 0);
     const uint32_t fights = EnvCount("VARNOLT_SOAK_FIGHTS", kDefaultFights);
     ASSERT_LE(fights, kMostFights) << "the fights' clock slots would wrap";
     const char* only = getenv("VARNOLT_SOAK_ONLY");
