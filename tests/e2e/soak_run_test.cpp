@@ -24,8 +24,8 @@
 //
 // Every seed of fight i comes from the base seed and i alone; each fight
 // prints them. Parameters (environment):
-//   VARNOLT_SOAK_FIGHTS=N    fights (default 200; scripts/test sets fewer
-//                            for the sanitizer build)
+//   VARNOLT_SOAK_FIGHTS=N    fights (default 200: about 3 s here, 11 s in
+//                            the sanitizer build)
 //   VARNOLT_SOAK_ONLY=I      only fight I, with the seeds it has in the soak
 //   VARNOLT_SOAK_SEED=S      another base seed
 //   build/tests/e2e_tests --gtest_filter='SoakRun.*'
