@@ -57,6 +57,7 @@ struct HeapState {
   uint32_t heads[kClasses];  // first free block of each class, or 0
   uint32_t total;
   uint32_t allocated;
+  uint32_t blocksInUse;
   OutOfMemoryHandler handler;
   CachePurger purger;
   void* reserve;
@@ -196,10 +197,12 @@ HEAP_INTERNAL void TakeBlock(uint32_t block, uint32_t size) {
     SetHeader(block, have, last, false);
   }
   gHeap.allocated += SizeOf(block);
+  ++gHeap.blocksInUse;
 }
 
 HEAP_INTERNAL void ReleaseBlock(uint32_t block) {
   gHeap.allocated -= SizeOf(block);
+  --gHeap.blocksInUse;
   const uint32_t prev = Words(block)[1];
   const uint32_t next = NextPhysical(block);
   const bool mergePrev = prev != 0 && IsFree(prev);
@@ -367,6 +370,7 @@ void* MemAllocReserve(size_t n) {
 int FreeHeapMB() { return static_cast<int>((gHeap.total - gHeap.allocated) >> 20); }
 uint32_t HeapTotal() { return gHeap.total; }
 uint32_t HeapAllocated() { return gHeap.allocated; }
+uint32_t HeapBlocksInUse() { return gHeap.blocksInUse; }
 
 void SetOutOfMemoryHandler(OutOfMemoryHandler handler) { gHeap.handler = handler; }
 void SetCachePurger(CachePurger purger) { gHeap.purger = purger; }
@@ -375,7 +379,7 @@ void PurgeResourceCaches() {
 }
 
 HEAP_INTERNAL int HeapVerify() {
-  uint32_t sum = 0, used = 0, freeCount = 0;
+  uint32_t sum = 0, used = 0, usedCount = 0, freeCount = 0;
   for (int r = 0; r < gHeap.regionCount; ++r) {
     uint32_t prev = 0;
     bool prevFree = false;
@@ -385,13 +389,13 @@ HEAP_INTERNAL int HeapVerify() {
       if (Words(b)[1] != prev) return 3;
       if (IsFree(b) && prevFree) return 4;
       sum += SizeOf(b);
-      if (IsFree(b)) ++freeCount; else used += SizeOf(b);
+      if (IsFree(b)) ++freeCount; else used += SizeOf(b), ++usedCount;
       prevFree = IsFree(b);
       prev = b;
     }
   }
   if (sum != gHeap.total) return 5;
-  if (used != gHeap.allocated) return 6;
+  if (used != gHeap.allocated || usedCount != gHeap.blocksInUse) return 6;
   for (int c = 0; c < kClasses; ++c) {
     uint32_t prev = 0;
     for (uint32_t b = gHeap.heads[c]; b != 0; b = Words(b)[2]) {

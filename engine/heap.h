@@ -33,6 +33,10 @@ void* MemAllocReserve(size_t n);
 int FreeHeapMB();
 uint32_t HeapTotal();
 uint32_t HeapAllocated();
+// Blocks handed out and not yet freed (the reserve among them while held).
+// Unlike the bytes, the count does not depend on how the free blocks were
+// split, nor on arrays growing in place of their old storage.
+uint32_t HeapBlocksInUse();
 
 using OutOfMemoryHandler = void* (*)(size_t n);
 void SetOutOfMemoryHandler(OutOfMemoryHandler handler);

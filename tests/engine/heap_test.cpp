@@ -49,6 +49,22 @@ TEST_F(HeapTest, SmallSurplusIsHandedOutWholeLargerIsSplit) {
   EXPECT_EQ(HeapVerify(), 0);
 }
 
+// The bytes in use depend on the split (the surplus above); the count of
+// blocks does not, and a reallocation keeps it.
+TEST_F(HeapTest, BlocksInUseCountHandedOutBlocksWhateverTheirSplit) {
+  UseHeap(1 << 16);
+  void* a = MemAlloc(24);
+  void* b = MemAlloc(100);
+  EXPECT_EQ(HeapBlocksInUse(), 2u);
+  b = MemRealloc(b, 1000);
+  EXPECT_EQ(HeapBlocksInUse(), 2u);
+  MemFree(a);
+  EXPECT_EQ(HeapBlocksInUse(), 1u);
+  MemFree(b);
+  EXPECT_EQ(HeapBlocksInUse(), 0u);
+  EXPECT_EQ(HeapVerify(), 0);
+}
+
 TEST_F(HeapTest, EveryFreeOrderOfThreeNeighboursMergesIntoOneBlock) {
   std::array<int, 3> order = {0, 1, 2};
   do {
