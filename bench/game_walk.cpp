@@ -11,17 +11,14 @@
 
 #include <vector>
 
-#include "bench/demo_module.h"
-#include "engine/document.h"
+#include "bench/story_game.h"
 #include "game/game.h"
 #include "game/game_states.h"
 #include "game/npc_record.h"
-#include "game/string_pool.h"
 #include "game/world.h"
 #include "gfx/render_frame.h"
 #include "gfx/screen_tint.h"
 #include "gfx/view.h"
-#include "gfx/vt_palm_surface.h"
 #include "playfield/creature_spawn.h"
 #include "playfield/hero.h"
 #include "playfield/map_level.h"
@@ -35,28 +32,8 @@ constexpr int32_t kRow = 8 * 32;               // the hero's row
 constexpr int32_t kWest = 3 * 32, kEast = 9 * 32;  // turning points, west of the river
 constexpr uint32_t kLeftKey = 1, kRightKey = 2;
 
-class BenchDocument : public Document {
- public:
-  explicit BenchDocument(World* world) { SetWorld(world); }
-  ~BenchDocument() override { SetWorld(nullptr); }
-};
-
-struct Bench {
+struct Bench : benchdemo::StoryGame {
   Bench() {
-    StringPool::Create();
-    world = new World;
-    world->LoadStory("Story");
-    world->LoadGfxConfig();
-    surface = new VTPALMSURFACE(1, 320, 320);
-    document = new BenchDocument(world);
-    RegisterWalkingState();
-    game = new Game(surface);
-    document->AddApp(game);
-    gCurrentApp = game;
-    game->Start(0);
-    world->GetHero()->AttachSprite(game->ObjectLayer(), world->CurrentLevel());  // as the start file does
-    game->SwitchState("Walking", 0);
-    walking = static_cast<WalkingState*>(game->WalkingState());
     for (int i = 0; i < 300; ++i) Logic();  // the village's people are placed
     std::vector<NpcRecord*> people;
     MapLevel* village = world->CurrentLevel();
@@ -88,12 +65,6 @@ struct Bench {
     game->FrameTick();  // fades and play time
   }
 
-  benchdemo::DemoModule module;
-  World* world = nullptr;
-  VTPALMSURFACE* surface = nullptr;
-  BenchDocument* document = nullptr;
-  Game* game = nullptr;
-  WalkingState* walking = nullptr;
   uint32_t keys = kRightKey;
 };
 
