@@ -4,23 +4,24 @@
 // behind.
 //
 // One headless runner, one game. The hero stands on the Hills; the game is
-// saved into slot 1 and the hero's save piece is kept in the file pool.
-// Fight i of N: the hero is restored from the piece (and the Hills'
-// monsters to their places), the clock moves to the fight's own slot and
-// then by a random step, the shared generator is seeded, the Hills'
-// encounters name a random demo monster, and one step of the hero lets the
-// walking state's own encounter come (the white fade, "Combat"). Then each
-// frame gets a random gesture (keys, taps anywhere, drags, idle stretches)
-// until the game walks again. A hero who dies goes through the end-of-game
-// page (any key or tap closes it) to the load screen, where the soak
-// chooses slot 1 as a player would. After the fight, the hero restored
-// and the caches purged as the game purges them: no critical error, at
-// most 20000 frames, "Walking" with an empty action queue and the block
-// window built, a sound heap, the view's layers those of before the first
-// fight, the action player empty, and the heap as after the first fight:
-// the same count of blocks in use (only the first fight to level up or to
-// die may add what those screens make once and keep), the bytes beside
-// the action player's array (which never shrinks) within kByteSlack.
+// saved into slot 1 and the hero's save piece is kept in the file pool. The
+// game also autosaves, as a level-up does, so the autosave's two pool files
+// (slot 3's save and its index) and their heap buffers exist before the
+// first fight: a level-up's autosave only rewrites them. Fight i of N: the
+// hero is restored from the piece (and the Hills' monsters to their places),
+// the clock moves to the fight's own slot and then by a random step, the
+// shared generator is seeded, the Hills' encounters name a random demo
+// monster, and one step of the hero lets the walking state's own encounter
+// come (the white fade, "Combat"). Then each frame gets a random gesture
+// (keys, taps anywhere, drags, idle stretches) until the game walks again. A
+// hero who dies goes through the end-of-game page (any key or tap closes it)
+// to the load screen, where the soak chooses slot 1 as a player would. After
+// the fight, the hero restored and the caches purged as the game purges
+// them: no critical error, at most 20000 frames, "Walking" with an empty
+// action queue and the block window built, a sound heap, the view's layers
+// those of before the first fight, the action player empty, and the heap as
+// after the first fight: exactly the same count of blocks in use, the bytes
+// beside the action player's array (which never shrinks) within kByteSlack.
 //
 // Every seed of fight i comes from the base seed and i alone; each fight
 // prints them. Parameters (environment):
@@ -75,9 +76,11 @@ constexpr const char* kHeroPiece = "soakhero.dat";
 constexpr int kSlot = 0;  // "SLOT1"
 constexpr size_t kBlockHeader = 8;  // the engine heap's header on every block
 constexpr int32_t kHillsX = 18, kHillsY = 6;  // open grass, far from the slime
-// Every array of the game keeps its largest storage and the heap hands out
-// a block whole when splitting it would leave 16 bytes or less, so the bytes
-// in use drift by a little where the blocks in use do not.
+// Every array of the game keeps its largest storage (the resource caches'
+// key, bitmap and definition arrays, the view's dirty rectangles, the
+// ground's sprites, the tile sheets, the sound's samples) and the heap hands
+// out a block whole when splitting it would leave 16 bytes or less, so the
+// bytes in use drift by a little where the blocks in use do not.
 constexpr int64_t kByteSlack = 4096;
 constexpr const char* kWays[] = {"win or flight", "level-up", "death"};
 
@@ -183,7 +186,8 @@ class SoakRun : public DemoWalkRun {
     quitting_ = true;
   }
 
-  // Walking on the Hills with the blocks built: the game saves into slot 1.
+  // Walking on the Hills with the blocks built: the game saves into slot 1
+  // and autosaves.
   void SetUpWalk() {
     if (stageFrames_ < 20 || current_ != "Walking" || !BlocksBuilt()) return;
     game_->SwitchState("GameIO", 1);
@@ -193,6 +197,7 @@ class SoakRun : public DemoWalkRun {
     GameIOState* io = Io();
     if (io != nullptr && io->Phase() == kIoSaveChoice && !chosen_) io->ChooseSlot(kSlot), chosen_ = true;
     if (chosen_ && current_ == "Walking") {
+      ASSERT_EQ(world_->Autosave(), 1);
       TakeHeroPiece();
       TakeHills();
       layers_ = Layers();
@@ -307,19 +312,13 @@ class SoakRun : public DemoWalkRun {
     PurgeResourceCaches();
     if (gVtSound != nullptr) gVtSound->FreeSamples();
   }
-  // The blocks in use stay as after the first fight. Only a fight that is
-  // the first to take its way out (won or fled, levelled, died and loaded)
-  // may add the blocks a screen makes once and keeps.
   int Way() const { return fight_.died ? 2 : fight_.levelled ? 1 : 0; }
+  // The blocks in use stay exactly as after the first fight, whichever way
+  // out (won or fled, levelled, died and loaded) each fight took.
   void CheckBlocks(const std::string& name) {
-    const int way = Way();
     const uint32_t blocks = HeapBlocksInUse();
-    if (!waysSeen_[way]) {
-      waysSeen_[way] = true;
-      if (blocks_ != 0 && blocks != blocks_) printf("soak: %s, the first %s: %u blocks in use, were %u\n", name.c_str(), kWays[way], blocks, blocks_);
-      blocks_ = blocks;
-    }
-    EXPECT_EQ(blocks, blocks_) << name << ": blocks in use, against after the first fight of its way out";
+    if (blocks_ == 0) blocks_ = blocks;
+    EXPECT_EQ(blocks, blocks_) << name << ": blocks in use, against after the first fight";
   }
   bool BlocksBuilt() const {
     return game_->Blocks().LastWindow().HasRows() && game_->Blocks().GroundCount() > 0;
@@ -412,7 +411,6 @@ class SoakRun : public DemoWalkRun {
   std::vector<uint32_t> layers_;
   int64_t heapBytes_ = -1, drift_ = 0;
   uint32_t blocks_ = 0;
-  bool waysSeen_[3] = {};
   std::vector<std::pair<uint32_t, uint8_t>> encounters_;
   std::vector<std::pair<int32_t, int32_t>> places_;
   std::vector<MonsterRecord*> candidates_;

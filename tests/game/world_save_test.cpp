@@ -6,6 +6,7 @@
 #include <iterator>
 #include <string>
 
+#include "engine/heap.h"
 #include "game/flag.h"
 #include "tests/game/save_fixture.h"
 
@@ -167,6 +168,23 @@ TEST_F(SaveTest, AutosaveWritesSlotThreeAndItsIndexLine) {
   ASSERT_EQ(Counted([&] { return world_->Autosave(); }), 1);
   EXPECT_NE(ReadPool("savegame\\save3.dat"), "<missing>");
   EXPECT_EQ(ReadPool("savegame\\autoio.ini"), "[savedata]\r\ndata = 65000, \"Hills\", \"Autosave!\"\r\n");
+}
+
+// Every level-up autosaves: after the first, slot 3's save and its index
+// are rewritten in the one buffer each holds, never a new block.
+TEST_F(SaveTest, AnotherAutosaveKeepsItsTwoFilesInOneBlockEach) {
+  const uint32_t blocks = HeapBlocksInUse();
+  ASSERT_EQ(Counted([&] { return world_->Autosave(); }), 1);
+  EXPECT_EQ(HeapBlocksInUse(), blocks + 2);
+  Play();
+  world_->SetPlayTime(1234567);  // a longer index line and a longer save
+  world_->CollectFiredTriggers();  // the fired list is the world's, not the files'
+  const uint32_t played = HeapBlocksInUse();
+  const size_t saveBytes = ReadPool("savegame\\save3.dat").size();
+  ASSERT_EQ(Counted([&] { return world_->Autosave(); }), 1);
+  EXPECT_GT(ReadPool("savegame\\save3.dat").size(), saveBytes);
+  EXPECT_EQ(HeapBlocksInUse(), played);
+  EXPECT_EQ(HeapVerify(), 0);
 }
 
 TEST_F(SaveTest, WithoutAnIndexTheDirectoryStartsOneAndAnAutosaveMeansContinue) {
