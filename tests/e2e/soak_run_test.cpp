@@ -18,7 +18,7 @@
 // to the load screen, where the soak chooses slot 1 as a player would. After
 // the fight, the hero restored and the caches purged as the game purges
 // them: no critical error, at most 20000 frames, "Walking" with an empty
-// action queue and the block window built, a sound heap, the view's layers
+// action queue and the block window built, a heap that verifies, the view's layers
 // those of before the first fight, the action player empty, and the heap as
 // after the first fight: exactly the same count of blocks in use, the bytes
 // beside the action player's array (which never shrinks) within kByteSlack.
