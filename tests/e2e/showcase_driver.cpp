@@ -4,16 +4,14 @@
 #include <utility>
 
 #include "combat/combat_state.h"
+#include "engine/game_state.h"
 #include "game/game.h"
 #include "game/item.h"
 #include "playfield/hero.h"
 
 namespace {
 
-bool IsCurrent(Game* game, const char* name) {
-  const GameState* state = game->CurrentState();
-  return state != nullptr && strcmp(state->Name(), name) == 0;
-}
+bool IsCurrent(Game* game, const char* name) { return StateIsNamed(game->CurrentState(), name); }
 
 // The reward page of a won fight, which a key closes.
 bool ShowsReward(const CombatState& fight) {
