@@ -19,6 +19,7 @@
 #include "playfield/monster.h"
 #include "playfield/tile_cache.h"
 #include "playfield/tile_kinds.h"
+#include "screens/screen_layers.h"
 #include "sound/sound_kit.h"
 #include "sound/vt_sound.h"
 #include "ui/ui_form.h"
@@ -34,7 +35,7 @@ constexpr int32_t kBlinkStep = 8, kBlinkDelay = 2, kBlinks = 3, kOpaque = 32;
 constexpr int32_t kFuneralDepth = 1000, kLevelUpDepth = 1, kRewardDepth = 10;
 constexpr int32_t kGoldTile = 86;
 constexpr int32_t kDeathFrame = 13;
-constexpr int32_t kLoudVolume = 255, kClickVolume = 190;
+constexpr int32_t kLoudVolume = 255;
 constexpr int kPurgeBelowMB = 3;
 constexpr int32_t kResultCritical8 = 8;  // the critical bit is the log's, not the action's
 
@@ -274,7 +275,7 @@ void CombatState::Act() {
 }
 
 void CombatState::Flee() {
-  PlaySample("sfx\\switchon.wav", kClickVolume);
+  PlayClick();
   if (fight_.monster->fromEncounter == 0) {
     event_ = kEventNoHiding;
     ShowEvent();
