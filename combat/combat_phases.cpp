@@ -37,7 +37,6 @@ constexpr int32_t kGoldTile = 86;
 constexpr int32_t kDeathFrame = 13;
 constexpr int32_t kLoudVolume = 255;
 constexpr int kPurgeBelowMB = 3;
-constexpr int32_t kResultCritical8 = 8;  // the critical bit is the log's, not the action's
 
 // A move's action name: none for "<", empty and the marker of none.
 const char* ActionOf(const Item* item) {
@@ -111,10 +110,11 @@ bool CombatState::HeroCanAct() const {
   return tools_.ToolTemplate(c, &index, 1) != nullptr;
 }
 
+// The critical bit is the log's, not the action's: the action never sees it.
 int32_t CombatState::AddMove(const char* action, Sprite* sprite1, Sprite* sprite2, int32_t pose) {
   ActionPlayer* player = Player();
   if (action == nullptr || player == nullptr) return 0;
-  return player->AddAction(action, spriteLayer_, sprite1, sprite2, result_.flags & ~kResultCritical8, pose);
+  return player->AddAction(action, spriteLayer_, sprite1, sprite2, result_.flags & ~kResultCritical, pose);
 }
 
 void CombatState::HeroActs() {
