@@ -82,7 +82,6 @@ constexpr int32_t kWandPose = 3;
 class CombatState : public ScreenState {
  public:
   static constexpr int kLogChars = 199;
-  static constexpr int kMessageChars = 103;
 
   CombatState() = default;
   ~CombatState() override = default;
