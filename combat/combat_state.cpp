@@ -346,8 +346,7 @@ void CombatState::ShowHealth(int32_t monsterHealth, int32_t heroHealth) {
     heroBar_->Invalidate();
   }
   CombatMessage label;
-  const char* monsterName = fight_.monster != nullptr ? fight_.monster->record->name : nullptr;
-  FormatMessage(&label, "%s - %d", monsterName != nullptr ? monsterName : "", monsterHealth > 0 ? monsterHealth : 0);
+  FormatMessage(&label, "%s - %d", MonsterName(), monsterHealth > 0 ? monsterHealth : 0);
   SetControlText(form_, "enemy", label.text);
   FormatMessage(&label, "%s - %d", bound.hero->name, heroHealth > 0 ? heroHealth : 0);
   SetControlText(form_, "hero", label.text);
