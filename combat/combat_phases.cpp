@@ -132,8 +132,7 @@ void CombatState::HeroActs() {
   resultShown_ = 0;
   actionId_ = 0;
   if (Resolve(&fight_, hero, fight_.monster, &result_) != 0) {
-    event_ = kEventCannotUse;
-    ShowEvent();
+    ShowEvent(kEventCannotUse);
     phase_ = kPhaseHeroTurn;
     return;
   }
@@ -142,10 +141,8 @@ void CombatState::HeroActs() {
   const bool potion = moveItem_->kind == kItemMagic;
   actionId_ = potion ? AddMove(ActionOf(moveItem_), monsterSprite_, heroSprite_, heroPose_)
                      : AddMove(ActionOf(moveItem_), heroSprite_, monsterSprite_, kNoPose);
-  event_ = kEventClear;
-  ShowEvent();
-  event_ = kEventHeroActs;
-  ShowEvent();
+  ShowEvent(kEventClear);
+  ShowEvent(kEventHeroActs);
   phase_ = kPhaseHeroMove;
 }
 
@@ -154,8 +151,7 @@ void CombatState::HeroActs() {
 void CombatState::ShowResultOnce(int32_t resultEvent) {
   if (resultShown_ != 0) return;
   resultShown_ = 1;
-  event_ = resultEvent;
-  ShowEvent();
+  ShowEvent(resultEvent);
 }
 
 void CombatState::PlayMove(int32_t resultEvent, int32_t nextPhase) {
@@ -205,8 +201,7 @@ void CombatState::AfterHeroAction() {
 }
 
 void CombatState::WornOut() {
-  event_ = kEventWornOut;
-  ShowEvent();
+  ShowEvent(kEventWornOut);
   tools_.ReplaceWornTool();
   phase_ = kPhaseMonsterActs;
 }
@@ -238,8 +233,7 @@ void CombatState::MonsterActs() {
   if (bound.hero->nHth <= 0) heroPose_ = kNoPose;
   actionId_ = AddMove(ActionOf(moveItem_), monsterSprite_, heroSprite_, heroPose_);
   if (moveItem_ != nullptr) {
-    event_ = kEventMonsterActs;
-    ShowEvent();
+    ShowEvent(kEventMonsterActs);
   } else {
     resultShown_ = 1;
   }
@@ -277,15 +271,12 @@ void CombatState::Act() {
 void CombatState::Flee() {
   PlayClick();
   if (fight_.monster->fromEncounter == 0) {
-    event_ = kEventNoHiding;
-    ShowEvent();
+    ShowEvent(kEventNoHiding);
     return;
   }
   FleeAttempt(&fight_, &result_);
-  event_ = kEventClear;
-  ShowEvent();
-  event_ = kEventRunsAway;
-  ShowEvent();
+  ShowEvent(kEventClear);
+  ShowEvent(kEventRunsAway);
   if (result_.flags != 0) {
     fleeing_ = 1;
     phase_ = kPhaseMonsterActs;
@@ -309,8 +300,7 @@ void CombatState::EndWithoutVictor() {
 // ---- the end of the fight -------------------------------------------------------
 
 void CombatState::Defeated() {
-  event_ = kEventDefeated;
-  ShowEvent();
+  ShowEvent(kEventDefeated);
   fadeDelay_ = blinks_ = fadingIn_ = 0;
   RemovePresence();
   phase_ = kPhaseMonsterFades;
@@ -348,8 +338,7 @@ void CombatState::FadeMonster() {
 }
 
 void CombatState::HeroDied() {
-  event_ = kEventDied;
-  ShowEvent();
+  ShowEvent(kEventDied);
   funeral_ = panelLayer_->AddSpriteFromFile("screens/funeral.spr", 0, 0, kFuneralDepth, 0, 0, 0);
   funeral_->SetAlpha(0);
   if (heroSprite_ != nullptr) {
@@ -383,10 +372,8 @@ void CombatState::ShowReward() {
   ShowRewardIcon();
   form_->GotoPage("REWARD");
   form_->Draw();
-  event_ = kEventExperience;
-  ShowEvent();
-  event_ = kEventFound;
-  ShowEvent();
+  ShowEvent(kEventExperience);
+  ShowEvent(kEventFound);
 }
 
 void CombatState::ShowRewardIcon() {

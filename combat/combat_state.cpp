@@ -181,11 +181,7 @@ void CombatState::StartTools() {
   parts.x0 = layout_->toolX;
   parts.y0 = layout_->toolY;
   parts.hooks.context = this;
-  parts.hooks.showEvent = [](void* self, int32_t event) {
-    CombatState* state = static_cast<CombatState*>(self);
-    state->event_ = event;
-    state->ShowEvent();
-  };
+  parts.hooks.showEvent = [](void* self, int32_t event) { static_cast<CombatState*>(self)->ShowEvent(event); };
   parts.hooks.animateHero = [](void* self) { static_cast<CombatState*>(self)->AnimateHero(); };
   tools_.Bind(parts);
   const int32_t c = tools_.Category();
@@ -197,10 +193,8 @@ void CombatState::StartTools() {
   tools_.ClearScrollFlags();
   halfRounds_ = 0;
   actionId_ = 0;
-  event_ = kEventClear;
-  ShowEvent();
-  event_ = kEventAppeared;
-  ShowEvent();
+  ShowEvent(kEventClear);
+  ShowEvent(kEventAppeared);
 }
 
 void CombatState::BuildDimPanel() {

@@ -220,6 +220,10 @@ class CombatState : public ScreenState {
   void EndWithoutVictor();
 
   // ---- the log (combat_log.cpp) ----
+  void ShowEvent(int32_t event) {
+    event_ = event;
+    ShowEvent();
+  }
   void LogLines(const char* const lines[2]);
   void AppendResult(const char* message);
   void ShowMoveResult(CombatMessage* m, bool heroMoved);
