@@ -66,9 +66,9 @@ const CombatState::PhaseStep CombatState::kSteps[] = {
     {kPhasePause, &CombatState::Pause},
     {kPhaseMonsterActs, &CombatState::MonsterActs},
     {kPhaseMonsterMove, &CombatState::MonsterMove},
-    {kPhaseMonsterResult, &CombatState::MonsterResult},
+    {kPhaseMonsterResult, &CombatState::AfterMonsterAction},
     {kPhaseDefeated, &CombatState::Defeated},
-    {kPhaseMonsterFades, &CombatState::MonsterFades},
+    {kPhaseMonsterFades, &CombatState::FadeMonster},
     {kPhaseHeroDied, &CombatState::HeroDied},
     {kPhaseReward, &CombatState::RewardStep},
     {kPhaseTimedWait, &CombatState::TimedWait},
@@ -242,8 +242,6 @@ void CombatState::MonsterActs() {
 
 void CombatState::MonsterMove() { PlayMove(kEventMonsterResult, kPhaseMonsterResult); }
 
-void CombatState::MonsterResult() { AfterMonsterAction(); }
-
 void CombatState::AfterMonsterAction() {
   CountHalfRound();
   if (bound.hero->nHth <= 0) {
@@ -305,8 +303,6 @@ void CombatState::Defeated() {
   RemovePresence();
   phase_ = kPhaseMonsterFades;
 }
-
-void CombatState::MonsterFades() { FadeMonster(); }
 
 // Three blinks, one alpha step every third tick, then the sprite goes.
 void CombatState::FadeMonster() {

@@ -196,9 +196,7 @@ class CombatState : public ScreenState {
   void Pause();
   void MonsterActs();
   void MonsterMove();
-  void MonsterResult();
   void Defeated();
-  void MonsterFades();
   void HeroDied();
   void RewardStep();
   void TimedWait();
