@@ -19,6 +19,7 @@
 #include "playfield/monster.h"
 #include "playfield/tile_cache.h"
 #include "playfield/tile_kinds.h"
+#include "screens/screen_layers.h"
 #include "sound/sound_kit.h"
 #include "sound/vt_sound.h"
 #include "ui/ui_form.h"
@@ -34,9 +35,8 @@ constexpr int32_t kBlinkStep = 8, kBlinkDelay = 2, kBlinks = 3, kOpaque = 32;
 constexpr int32_t kFuneralDepth = 1000, kLevelUpDepth = 1, kRewardDepth = 10;
 constexpr int32_t kGoldTile = 86;
 constexpr int32_t kDeathFrame = 13;
-constexpr int32_t kLoudVolume = 255, kClickVolume = 190;
+constexpr int32_t kLoudVolume = 255;
 constexpr int kPurgeBelowMB = 3;
-constexpr int32_t kResultCritical8 = 8;  // the critical bit is the log's, not the action's
 
 // A move's action name: none for "<", empty and the marker of none.
 const char* ActionOf(const Item* item) {
@@ -66,9 +66,9 @@ const CombatState::PhaseStep CombatState::kSteps[] = {
     {kPhasePause, &CombatState::Pause},
     {kPhaseMonsterActs, &CombatState::MonsterActs},
     {kPhaseMonsterMove, &CombatState::MonsterMove},
-    {kPhaseMonsterResult, &CombatState::MonsterResult},
+    {kPhaseMonsterResult, &CombatState::AfterMonsterAction},
     {kPhaseDefeated, &CombatState::Defeated},
-    {kPhaseMonsterFades, &CombatState::MonsterFades},
+    {kPhaseMonsterFades, &CombatState::FadeMonster},
     {kPhaseHeroDied, &CombatState::HeroDied},
     {kPhaseReward, &CombatState::RewardStep},
     {kPhaseTimedWait, &CombatState::TimedWait},
@@ -110,10 +110,11 @@ bool CombatState::HeroCanAct() const {
   return tools_.ToolTemplate(c, &index, 1) != nullptr;
 }
 
+// The critical bit is the log's, not the action's: the action never sees it.
 int32_t CombatState::AddMove(const char* action, Sprite* sprite1, Sprite* sprite2, int32_t pose) {
   ActionPlayer* player = Player();
   if (action == nullptr || player == nullptr) return 0;
-  return player->AddAction(action, spriteLayer_, sprite1, sprite2, result_.flags & ~kResultCritical8, pose);
+  return player->AddAction(action, spriteLayer_, sprite1, sprite2, result_.flags & ~kResultCritical, pose);
 }
 
 void CombatState::HeroActs() {
@@ -131,8 +132,7 @@ void CombatState::HeroActs() {
   resultShown_ = 0;
   actionId_ = 0;
   if (Resolve(&fight_, hero, fight_.monster, &result_) != 0) {
-    event_ = kEventCannotUse;
-    ShowEvent();
+    ShowEvent(kEventCannotUse);
     phase_ = kPhaseHeroTurn;
     return;
   }
@@ -141,10 +141,8 @@ void CombatState::HeroActs() {
   const bool potion = moveItem_->kind == kItemMagic;
   actionId_ = potion ? AddMove(ActionOf(moveItem_), monsterSprite_, heroSprite_, heroPose_)
                      : AddMove(ActionOf(moveItem_), heroSprite_, monsterSprite_, kNoPose);
-  event_ = kEventClear;
-  ShowEvent();
-  event_ = kEventHeroActs;
-  ShowEvent();
+  ShowEvent(kEventClear);
+  ShowEvent(kEventHeroActs);
   phase_ = kPhaseHeroMove;
 }
 
@@ -153,8 +151,7 @@ void CombatState::HeroActs() {
 void CombatState::ShowResultOnce(int32_t resultEvent) {
   if (resultShown_ != 0) return;
   resultShown_ = 1;
-  event_ = resultEvent;
-  ShowEvent();
+  ShowEvent(resultEvent);
 }
 
 void CombatState::PlayMove(int32_t resultEvent, int32_t nextPhase) {
@@ -204,8 +201,7 @@ void CombatState::AfterHeroAction() {
 }
 
 void CombatState::WornOut() {
-  event_ = kEventWornOut;
-  ShowEvent();
+  ShowEvent(kEventWornOut);
   tools_.ReplaceWornTool();
   phase_ = kPhaseMonsterActs;
 }
@@ -237,8 +233,7 @@ void CombatState::MonsterActs() {
   if (bound.hero->nHth <= 0) heroPose_ = kNoPose;
   actionId_ = AddMove(ActionOf(moveItem_), monsterSprite_, heroSprite_, heroPose_);
   if (moveItem_ != nullptr) {
-    event_ = kEventMonsterActs;
-    ShowEvent();
+    ShowEvent(kEventMonsterActs);
   } else {
     resultShown_ = 1;
   }
@@ -246,8 +241,6 @@ void CombatState::MonsterActs() {
 }
 
 void CombatState::MonsterMove() { PlayMove(kEventMonsterResult, kPhaseMonsterResult); }
-
-void CombatState::MonsterResult() { AfterMonsterAction(); }
 
 void CombatState::AfterMonsterAction() {
   CountHalfRound();
@@ -274,17 +267,14 @@ void CombatState::Act() {
 }
 
 void CombatState::Flee() {
-  PlaySample("sfx\\switchon.wav", kClickVolume);
+  PlayClick();
   if (fight_.monster->fromEncounter == 0) {
-    event_ = kEventNoHiding;
-    ShowEvent();
+    ShowEvent(kEventNoHiding);
     return;
   }
   FleeAttempt(&fight_, &result_);
-  event_ = kEventClear;
-  ShowEvent();
-  event_ = kEventRunsAway;
-  ShowEvent();
+  ShowEvent(kEventClear);
+  ShowEvent(kEventRunsAway);
   if (result_.flags != 0) {
     fleeing_ = 1;
     phase_ = kPhaseMonsterActs;
@@ -308,14 +298,11 @@ void CombatState::EndWithoutVictor() {
 // ---- the end of the fight -------------------------------------------------------
 
 void CombatState::Defeated() {
-  event_ = kEventDefeated;
-  ShowEvent();
+  ShowEvent(kEventDefeated);
   fadeDelay_ = blinks_ = fadingIn_ = 0;
   RemovePresence();
   phase_ = kPhaseMonsterFades;
 }
-
-void CombatState::MonsterFades() { FadeMonster(); }
 
 // Three blinks, one alpha step every third tick, then the sprite goes.
 void CombatState::FadeMonster() {
@@ -347,8 +334,7 @@ void CombatState::FadeMonster() {
 }
 
 void CombatState::HeroDied() {
-  event_ = kEventDied;
-  ShowEvent();
+  ShowEvent(kEventDied);
   funeral_ = panelLayer_->AddSpriteFromFile("screens/funeral.spr", 0, 0, kFuneralDepth, 0, 0, 0);
   funeral_->SetAlpha(0);
   if (heroSprite_ != nullptr) {
@@ -382,10 +368,8 @@ void CombatState::ShowReward() {
   ShowRewardIcon();
   form_->GotoPage("REWARD");
   form_->Draw();
-  event_ = kEventExperience;
-  ShowEvent();
-  event_ = kEventFound;
-  ShowEvent();
+  ShowEvent(kEventExperience);
+  ShowEvent(kEventFound);
 }
 
 void CombatState::ShowRewardIcon() {

@@ -181,11 +181,7 @@ void CombatState::StartTools() {
   parts.x0 = layout_->toolX;
   parts.y0 = layout_->toolY;
   parts.hooks.context = this;
-  parts.hooks.showEvent = [](void* self, int32_t event) {
-    CombatState* state = static_cast<CombatState*>(self);
-    state->event_ = event;
-    state->ShowEvent();
-  };
+  parts.hooks.showEvent = [](void* self, int32_t event) { static_cast<CombatState*>(self)->ShowEvent(event); };
   parts.hooks.animateHero = [](void* self) { static_cast<CombatState*>(self)->AnimateHero(); };
   tools_.Bind(parts);
   const int32_t c = tools_.Category();
@@ -197,10 +193,8 @@ void CombatState::StartTools() {
   tools_.ClearScrollFlags();
   halfRounds_ = 0;
   actionId_ = 0;
-  event_ = kEventClear;
-  ShowEvent();
-  event_ = kEventAppeared;
-  ShowEvent();
+  ShowEvent(kEventClear);
+  ShowEvent(kEventAppeared);
 }
 
 void CombatState::BuildDimPanel() {
@@ -346,8 +340,7 @@ void CombatState::ShowHealth(int32_t monsterHealth, int32_t heroHealth) {
     heroBar_->Invalidate();
   }
   CombatMessage label;
-  const char* monsterName = fight_.monster != nullptr ? fight_.monster->record->name : nullptr;
-  FormatMessage(&label, "%s - %d", monsterName != nullptr ? monsterName : "", monsterHealth > 0 ? monsterHealth : 0);
+  FormatMessage(&label, "%s - %d", MonsterName(), monsterHealth > 0 ? monsterHealth : 0);
   SetControlText(form_, "enemy", label.text);
   FormatMessage(&label, "%s - %d", bound.hero->name, heroHealth > 0 ? heroHealth : 0);
   SetControlText(form_, "hero", label.text);

@@ -82,7 +82,6 @@ constexpr int32_t kWandPose = 3;
 class CombatState : public ScreenState {
  public:
   static constexpr int kLogChars = 199;
-  static constexpr int kMessageChars = 103;
 
   CombatState() = default;
   ~CombatState() override = default;
@@ -197,9 +196,7 @@ class CombatState : public ScreenState {
   void Pause();
   void MonsterActs();
   void MonsterMove();
-  void MonsterResult();
   void Defeated();
-  void MonsterFades();
   void HeroDied();
   void RewardStep();
   void TimedWait();
@@ -221,6 +218,10 @@ class CombatState : public ScreenState {
   void EndWithoutVictor();
 
   // ---- the log (combat_log.cpp) ----
+  void ShowEvent(int32_t event) {
+    event_ = event;
+    ShowEvent();
+  }
   void LogLines(const char* const lines[2]);
   void AppendResult(const char* message);
   void ShowMoveResult(CombatMessage* m, bool heroMoved);
