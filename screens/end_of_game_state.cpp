@@ -6,6 +6,7 @@
 #include "game/world.h"
 #include "gfx/background.h"
 #include "gfx/layer.h"
+#include "gfx/view.h"
 #include "screens/picture_screen.h"
 #include "sound/sound_kit.h"
 #include "sound/vt_sound.h"
@@ -95,8 +96,8 @@ void EndOfGameState::Leave(const char*) {
 }
 
 void EndOfGameState::Free() {
-  DeleteFromView(&backdrop_);
-  DeleteFromView(&layer_);
+  DeleteAndForget(&backdrop_);
+  DeleteAndForget(&layer_);
 }
 
 void RegisterEndOfGameState() { SetStateFactory(kEndOfGameStateIndex, MakeEndOfGameState); }

@@ -59,12 +59,6 @@ void DeleteForm(UiForm** form) {
   *form = nullptr;
 }
 
-template <typename T>
-void DeleteDrawable(View* view, T** drawable) {
-  if (*drawable != nullptr) view->DeleteDrawable(*drawable);
-  *drawable = nullptr;
-}
-
 GameState* MakeGameIOState() { return new GameIOState; }
 
 }  // namespace
@@ -148,10 +142,9 @@ void GameIOState::Leave(const char*) {
 }
 
 void GameIOState::DeleteLayers() {
-  View* view = bound.game->GetView();
-  DeleteDrawable(view, &tint_);
-  DeleteDrawable(view, &slotLayer_);
-  DeleteDrawable(view, &dialogLayer_);
+  DeleteAndForget(&tint_);
+  DeleteAndForget(&slotLayer_);
+  DeleteAndForget(&dialogLayer_);
 }
 
 void GameIOState::DeleteDialog() {
@@ -161,7 +154,7 @@ void GameIOState::DeleteDialog() {
 
 void GameIOState::DeleteSlotForm() {
   DeleteForm(&slotForm_);
-  DeleteDrawable(bound.game->GetView(), &slotLayer_);
+  DeleteAndForget(&slotLayer_);
 }
 
 void GameIOState::DrawSlotForm() {

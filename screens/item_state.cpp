@@ -18,7 +18,6 @@
 #include "gfx/text_layout.h"
 #include "gfx/view.h"
 #include "playfield/tile_cache.h"
-#include "screens/picture_screen.h"
 #include "screens/text_pages.h"
 
 using namespace SpriteFlags;
@@ -145,7 +144,7 @@ void ItemState::OnPen(int32_t kind, int32_t, int32_t) {
 void ItemState::Leave(const char*) { Free(); }
 
 void ItemState::Free() {
-  DeleteFromView(&layer_);
+  DeleteAndForget(&layer_);
   background_ = text_ = icon_ = nullptr;
   MemFree(shown_);
   shown_ = nullptr;

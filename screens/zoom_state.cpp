@@ -21,7 +21,6 @@
 #include "playfield/map_blocks.h"
 #include "playfield/map_level.h"
 #include "playfield/upper_sprites.h"
-#include "screens/picture_screen.h"
 #include "screens/screen_layers.h"
 #include "screens/zoom_rules.h"
 #include "sound/sound_kit.h"
@@ -230,7 +229,7 @@ void ZoomState::Free() {
   if (overview_ != nullptr && overview_->layer == nullptr) delete overview_;
   delete scratch_;
   scratch_ = overview_ = marker_ = bubble_ = text_ = nullptr;
-  DeleteFromView(&layer_);
+  DeleteAndForget(&layer_);
   delete font_;
   font_ = nullptr;
 }
