@@ -59,7 +59,7 @@ void GameIOState::OnYes() {
 
 void GameIOState::OnNo() {
   DeleteDialog();  // and the layer cleared
-  phase_ = pendingPhase_;
+  phase_ = kIoSaveChoice;  // only a save asks
   DrawSlotForm();
   slotLayer_->Invalidate();
 }

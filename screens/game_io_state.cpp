@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "engine/ini_file.h"
-#include "engine/utility.h"
 #include "game/game.h"
 #include "game/game_states.h"
 #include "game/pool_files.h"
@@ -252,10 +251,6 @@ void GameIOState::EndMessage() {
 
 // ---- slots ----------------------------------------------------------------------
 
-void GameIOState::FormatSlotStamp(int slot) {
-  FormatPlayTime(slots_[slot].playTime, slots_[slot].timeText, kSlotTimeFields);
-}
-
 void GameIOState::RefreshSlots() {
   if (slotForm_ == nullptr) return;
   for (int slot = 0; slot < kSaveSlots; ++slot) {
@@ -294,7 +289,6 @@ void GameIOState::ChooseSlot(int slot) {
     return;
   }
   overwriteSlot_ = slot;
-  pendingPhase_ = kIoSaveChoice;
   Confirm();
 }
 

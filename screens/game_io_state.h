@@ -67,7 +67,6 @@ class GameIOState : public ScreenState {
   void OnKey(int32_t pressed, int32_t keyIndex, int32_t rawCode) override;
 
   // ---- the screen's operations ----
-  void FormatSlotStamp(int slot);
   void RefreshSlots();
   void Confirm();
   // The record a save into the slot makes now, built into *out.
@@ -135,7 +134,6 @@ class GameIOState : public ScreenState {
   IniFile* slotIndex_ = nullptr;
   IniFile* autoIndex_ = nullptr;
   int32_t phase_ = kIoOpening;
-  int32_t pendingPhase_ = kIoSaveChoice;
   int32_t mode_ = kIoLoadChoice;
   int32_t overwriteSlot_ = 0;
   int32_t messageTicks_ = 0;
