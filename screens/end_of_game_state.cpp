@@ -1,5 +1,6 @@
 #include "screens/end_of_game_state.h"
 
+#include "engine/input_map.h"
 #include "engine/launcher.h"
 #include "game/game.h"
 #include "game/game_states.h"
@@ -14,7 +15,6 @@
 namespace {
 
 constexpr int kEndOfGameStateIndex = 11;
-constexpr int32_t kPenDown = 4;
 constexpr int32_t kPictureDepth = 100;
 constexpr const char* kDeathSound = "sfx\\death.wav";
 constexpr const char* kTitleMusic = "music\\title-ending.xm";

@@ -10,12 +10,10 @@
 #include "game/game.h"
 #include "gfx/layer.h"
 #include "screens/game_io_state.h"
-#include "sound/sound_kit.h"
-#include "sound/vt_sound.h"
+#include "screens/screen_layers.h"
 #include "ui/ui_control.h"
 #include "ui/ui_event.h"
 #include "ui/ui_form.h"
-#include "screens/screen_layers.h"
 #include "ui/ui_page.h"
 
 namespace {

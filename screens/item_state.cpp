@@ -6,6 +6,7 @@
 
 #include "engine/application.h"
 #include "engine/heap.h"
+#include "engine/input_map.h"
 #include "game/action_arguments.h"
 #include "game/game.h"
 #include "game/game_states.h"
@@ -32,8 +33,6 @@ constexpr const char* kPanel = "talk/itembg.spr";
 constexpr int32_t kTextMargin = 20;
 constexpr int32_t kIconLeft = 10, kTextLeft = 50, kTop = 10;
 constexpr int32_t kFadeStep = 2;
-constexpr int32_t kPenDown = 4;
-constexpr int32_t kKeySelect = 6, kKeyHotkeyA = 8, kKeyBack = 11;
 
 GameState* MakeItemState() { return new ItemState; }
 
@@ -134,7 +133,7 @@ void ItemState::Back() {
 }
 
 void ItemState::OnKey(int32_t pressed, int32_t keyIndex, int32_t) {
-  if (pressed == 1 && (keyIndex == kKeySelect || keyIndex == kKeyHotkeyA || keyIndex == kKeyBack)) closeRequested_ = 1;
+  if (pressed == 1 && (keyIndex == kKeySelect || keyIndex == kKeyHotkey1 || keyIndex == kKeyBack)) closeRequested_ = 1;
 }
 
 void ItemState::OnPen(int32_t kind, int32_t, int32_t) {

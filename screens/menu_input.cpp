@@ -11,11 +11,9 @@
 #include "gfx/layer.h"
 #include "playfield/hero.h"
 #include "screens/menu_state.h"
-#include "sound/sound_kit.h"
-#include "sound/vt_sound.h"
+#include "screens/screen_layers.h"
 #include "ui/ui_event.h"
 #include "ui/ui_form.h"
-#include "screens/screen_layers.h"
 #include "ui/ui_page.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/input_map.h"
 #include "engine/launcher.h"
 #include "game/game.h"
 #include "game/game_states.h"
@@ -23,8 +24,6 @@
 #include "playfield/upper_sprites.h"
 #include "screens/screen_layers.h"
 #include "screens/zoom_rules.h"
-#include "sound/sound_kit.h"
-#include "sound/vt_sound.h"
 
 using namespace SpriteFlags;
 
@@ -40,7 +39,6 @@ constexpr int32_t kMarkerHalf = 16;
 constexpr int32_t kBlockPixels = MapBlocks::kBlockPixels;
 constexpr int32_t kBlockCells = 3;
 constexpr int32_t kCellPixels = 32;
-constexpr int32_t kPenUp = 5;
 
 GameState* MakeZoomState() { return new ZoomState; }
 
