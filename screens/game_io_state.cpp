@@ -180,12 +180,8 @@ void GameIOState::OpenSlotForm() {
   char path[64];
   const char* plain = mode_ == kIoSaveChoice ? kSaveForm : kLoadForm;
   slotForm_ = new UiForm(slotLayer_, FormFileForView(plain, view->W(), view->H(), path));
-  if (mode_ == kIoSaveChoice) {
-    slotForm_->Draw();
-    SetControlText(slotForm_, "SUMMARY", HeroRegionName(*bound.world));
-    slotForm_->Draw();
-  }
-  RefreshSlots();
+  if (mode_ == kIoSaveChoice) SetControlText(slotForm_, "SUMMARY", HeroRegionName(*bound.world));
+  RefreshSlots();  // draws the form
 }
 
 void GameIOState::TickClosing() {
@@ -297,7 +293,6 @@ void GameIOState::Confirm() {
   dialogLayer_->SetPos(view->W() / 2 - 102, view->H() == kTallView ? kConfirmYTall : kConfirmY);
   DeleteForm(&dialogForm_);
   dialogForm_ = new UiForm(dialogLayer_, kConfirmForm);
-  dialogForm_->Draw();
   SetControlText(dialogForm_, "question", kOverwriteQuestion);
   dialogForm_->Draw();
   phase_ = kIoConfirm;
@@ -336,7 +331,6 @@ void GameIOState::ShowMessage(int32_t message) {
   const MessageRule& rule = kMessages[message];
   DeleteForm(&dialogForm_);
   dialogForm_ = new UiForm(dialogLayer_, kMessageForm);
-  dialogForm_->Draw();
   SetControlText(dialogForm_, "message", rule.text);
   dialogForm_->Draw();
   messageTicks_ = kMessageTicks;
