@@ -81,11 +81,8 @@ void ItemState::Faded() {
   background_->ClearFlags(ALPHA_AUTO);
 }
 
+// Once, on the new layer of Enter.
 void ItemState::ShowNotice() {
-  if (text_ != nullptr) layer_->DeleteSprite(text_);
-  text_ = nullptr;
-  MemFree(shown_);
-  shown_ = nullptr;
   if (notice_ == nullptr) return;
   const Item* item = notice_->itemUid != 0 ? bound.world->GetItem(notice_->itemUid) : nullptr;
   if (notice_->itemUid != 0 && item == nullptr) return;
@@ -97,7 +94,6 @@ void ItemState::ShowNotice() {
 }
 
 void ItemState::PlaceIcon(int32_t icon) {
-  if (icon_ != nullptr) layer_->DeleteSprite(icon_);
   icon_ = bound.world->Tiles().GetTile(kItemTileKind, layer_, background_->x + kIconLeft, background_->y + kTop, 0, icon);
 }
 
