@@ -125,8 +125,6 @@ class GameIOState : public ScreenState {
   void OnNo();
   void KeyToConfirm(int32_t key);
   void KeyToSlots(int32_t key);
-  // True when the form had no focus and its first control took it.
-  bool FocusFirstIfNone(UiForm* form);
   void PenTo(UiForm* form, int32_t kind, intptr_t point);
 
   UiForm* slotForm_ = nullptr;
