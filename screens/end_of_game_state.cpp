@@ -1,11 +1,13 @@
 #include "screens/end_of_game_state.h"
 
+#include "engine/input_map.h"
 #include "engine/launcher.h"
 #include "game/game.h"
 #include "game/game_states.h"
 #include "game/world.h"
 #include "gfx/background.h"
 #include "gfx/layer.h"
+#include "gfx/view.h"
 #include "screens/picture_screen.h"
 #include "sound/sound_kit.h"
 #include "sound/vt_sound.h"
@@ -13,7 +15,6 @@
 namespace {
 
 constexpr int kEndOfGameStateIndex = 11;
-constexpr int32_t kPenDown = 4;
 constexpr int32_t kPictureDepth = 100;
 constexpr const char* kDeathSound = "sfx\\death.wav";
 constexpr const char* kTitleMusic = "music\\title-ending.xm";
@@ -95,8 +96,8 @@ void EndOfGameState::Leave(const char*) {
 }
 
 void EndOfGameState::Free() {
-  DeleteFromView(&backdrop_);
-  DeleteFromView(&layer_);
+  DeleteAndForget(&backdrop_);
+  DeleteAndForget(&layer_);
 }
 
 void RegisterEndOfGameState() { SetStateFactory(kEndOfGameStateIndex, MakeEndOfGameState); }

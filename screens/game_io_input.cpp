@@ -10,13 +10,9 @@
 #include "game/game.h"
 #include "gfx/layer.h"
 #include "screens/game_io_state.h"
-#include "sound/sound_kit.h"
-#include "sound/vt_sound.h"
-#include "ui/ui_control.h"
+#include "screens/screen_layers.h"
 #include "ui/ui_event.h"
 #include "ui/ui_form.h"
-#include "screens/screen_layers.h"
-#include "ui/ui_page.h"
 
 namespace {
 
@@ -59,7 +55,7 @@ void GameIOState::OnYes() {
 
 void GameIOState::OnNo() {
   DeleteDialog();  // and the layer cleared
-  phase_ = pendingPhase_;
+  phase_ = kIoSaveChoice;  // only a save asks
   DrawSlotForm();
   slotLayer_->Invalidate();
 }
@@ -85,7 +81,7 @@ void GameIOState::OnKey(int32_t pressed, int32_t keyIndex, int32_t) {
 void GameIOState::KeyToConfirm(int32_t key) {
   const char* command = "";
   const int answer = dialogForm_->HandleEvent(kUiKey, key, &command);
-  if (answer == kUiNotHandled) FocusFirstIfNone(dialogForm_);
+  if (answer == kUiNotHandled) FocusFirstIfUnfocused(dialogForm_);
   if (answer == kUiCommand) RunCommand(command);
   if (answer == kUiFocusMoved) dialogForm_->Draw();
 }
@@ -94,7 +90,7 @@ void GameIOState::KeyToSlots(int32_t key) {
   const char* command = "";
   const int answer = slotForm_->HandleEvent(kUiKey, key, &command);
   if (answer == kUiNotHandled) {
-    if (FocusFirstIfNone(slotForm_)) DrawSlotForm();
+    if (FocusFirstIfUnfocused(slotForm_)) DrawSlotForm();
     return;
   }
   if (answer == kUiCommand) {
@@ -102,14 +98,6 @@ void GameIOState::KeyToSlots(int32_t key) {
     return;
   }
   DrawSlotForm();
-}
-
-bool GameIOState::FocusFirstIfNone(UiForm* form) {
-  UiPage* page = form->CurrentPage();
-  const UiControl* focus = page != nullptr ? page->FocusedControl() : nullptr;
-  if (page == nullptr || (focus != nullptr && focus->focused)) return false;
-  form->FocusFirst();
-  return true;
 }
 
 // ---- pen ----------------------------------------------------------------------

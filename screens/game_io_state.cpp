@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "engine/ini_file.h"
-#include "engine/utility.h"
 #include "game/game.h"
 #include "game/game_states.h"
 #include "game/pool_files.h"
@@ -57,12 +56,6 @@ void DeleteForm(UiForm** form) {
   (*form)->Release();
   delete *form;
   *form = nullptr;
-}
-
-template <typename T>
-void DeleteDrawable(View* view, T** drawable) {
-  if (*drawable != nullptr) view->DeleteDrawable(*drawable);
-  *drawable = nullptr;
 }
 
 GameState* MakeGameIOState() { return new GameIOState; }
@@ -148,10 +141,9 @@ void GameIOState::Leave(const char*) {
 }
 
 void GameIOState::DeleteLayers() {
-  View* view = bound.game->GetView();
-  DeleteDrawable(view, &tint_);
-  DeleteDrawable(view, &slotLayer_);
-  DeleteDrawable(view, &dialogLayer_);
+  DeleteAndForget(&tint_);
+  DeleteAndForget(&slotLayer_);
+  DeleteAndForget(&dialogLayer_);
 }
 
 void GameIOState::DeleteDialog() {
@@ -161,7 +153,7 @@ void GameIOState::DeleteDialog() {
 
 void GameIOState::DeleteSlotForm() {
   DeleteForm(&slotForm_);
-  DeleteDrawable(bound.game->GetView(), &slotLayer_);
+  DeleteAndForget(&slotLayer_);
 }
 
 void GameIOState::DrawSlotForm() {
@@ -188,12 +180,8 @@ void GameIOState::OpenSlotForm() {
   char path[64];
   const char* plain = mode_ == kIoSaveChoice ? kSaveForm : kLoadForm;
   slotForm_ = new UiForm(slotLayer_, FormFileForView(plain, view->W(), view->H(), path));
-  if (mode_ == kIoSaveChoice) {
-    slotForm_->Draw();
-    SetControlText(slotForm_, "SUMMARY", HeroRegionName(*bound.world));
-    slotForm_->Draw();
-  }
-  RefreshSlots();
+  if (mode_ == kIoSaveChoice) SetControlText(slotForm_, "SUMMARY", HeroRegionName(*bound.world));
+  RefreshSlots();  // draws the form
 }
 
 void GameIOState::TickClosing() {
@@ -259,10 +247,6 @@ void GameIOState::EndMessage() {
 
 // ---- slots ----------------------------------------------------------------------
 
-void GameIOState::FormatSlotStamp(int slot) {
-  FormatPlayTime(slots_[slot].playTime, slots_[slot].timeText, kSlotTimeFields);
-}
-
 void GameIOState::RefreshSlots() {
   if (slotForm_ == nullptr) return;
   for (int slot = 0; slot < kSaveSlots; ++slot) {
@@ -301,7 +285,6 @@ void GameIOState::ChooseSlot(int slot) {
     return;
   }
   overwriteSlot_ = slot;
-  pendingPhase_ = kIoSaveChoice;
   Confirm();
 }
 
@@ -310,7 +293,6 @@ void GameIOState::Confirm() {
   dialogLayer_->SetPos(view->W() / 2 - 102, view->H() == kTallView ? kConfirmYTall : kConfirmY);
   DeleteForm(&dialogForm_);
   dialogForm_ = new UiForm(dialogLayer_, kConfirmForm);
-  dialogForm_->Draw();
   SetControlText(dialogForm_, "question", kOverwriteQuestion);
   dialogForm_->Draw();
   phase_ = kIoConfirm;
@@ -349,7 +331,6 @@ void GameIOState::ShowMessage(int32_t message) {
   const MessageRule& rule = kMessages[message];
   DeleteForm(&dialogForm_);
   dialogForm_ = new UiForm(dialogLayer_, kMessageForm);
-  dialogForm_->Draw();
   SetControlText(dialogForm_, "message", rule.text);
   dialogForm_->Draw();
   messageTicks_ = kMessageTicks;

@@ -67,7 +67,6 @@ class GameIOState : public ScreenState {
   void OnKey(int32_t pressed, int32_t keyIndex, int32_t rawCode) override;
 
   // ---- the screen's operations ----
-  void FormatSlotStamp(int slot);
   void RefreshSlots();
   void Confirm();
   // The record a save into the slot makes now, built into *out.
@@ -126,8 +125,6 @@ class GameIOState : public ScreenState {
   void OnNo();
   void KeyToConfirm(int32_t key);
   void KeyToSlots(int32_t key);
-  // True when the form had no focus and its first control took it.
-  bool FocusFirstIfNone(UiForm* form);
   void PenTo(UiForm* form, int32_t kind, intptr_t point);
 
   UiForm* slotForm_ = nullptr;
@@ -135,7 +132,6 @@ class GameIOState : public ScreenState {
   IniFile* slotIndex_ = nullptr;
   IniFile* autoIndex_ = nullptr;
   int32_t phase_ = kIoOpening;
-  int32_t pendingPhase_ = kIoSaveChoice;
   int32_t mode_ = kIoLoadChoice;
   int32_t overwriteSlot_ = 0;
   int32_t messageTicks_ = 0;

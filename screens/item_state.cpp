@@ -6,6 +6,7 @@
 
 #include "engine/application.h"
 #include "engine/heap.h"
+#include "engine/input_map.h"
 #include "game/action_arguments.h"
 #include "game/game.h"
 #include "game/game_states.h"
@@ -18,7 +19,6 @@
 #include "gfx/text_layout.h"
 #include "gfx/view.h"
 #include "playfield/tile_cache.h"
-#include "screens/picture_screen.h"
 #include "screens/text_pages.h"
 
 using namespace SpriteFlags;
@@ -33,8 +33,6 @@ constexpr const char* kPanel = "talk/itembg.spr";
 constexpr int32_t kTextMargin = 20;
 constexpr int32_t kIconLeft = 10, kTextLeft = 50, kTop = 10;
 constexpr int32_t kFadeStep = 2;
-constexpr int32_t kPenDown = 4;
-constexpr int32_t kKeySelect = 6, kKeyHotkeyA = 8, kKeyBack = 11;
 
 GameState* MakeItemState() { return new ItemState; }
 
@@ -83,11 +81,8 @@ void ItemState::Faded() {
   background_->ClearFlags(ALPHA_AUTO);
 }
 
+// Once, on the new layer of Enter.
 void ItemState::ShowNotice() {
-  if (text_ != nullptr) layer_->DeleteSprite(text_);
-  text_ = nullptr;
-  MemFree(shown_);
-  shown_ = nullptr;
   if (notice_ == nullptr) return;
   const Item* item = notice_->itemUid != 0 ? bound.world->GetItem(notice_->itemUid) : nullptr;
   if (notice_->itemUid != 0 && item == nullptr) return;
@@ -99,7 +94,6 @@ void ItemState::ShowNotice() {
 }
 
 void ItemState::PlaceIcon(int32_t icon) {
-  if (icon_ != nullptr) layer_->DeleteSprite(icon_);
   icon_ = bound.world->Tiles().GetTile(kItemTileKind, layer_, background_->x + kIconLeft, background_->y + kTop, 0, icon);
 }
 
@@ -135,7 +129,7 @@ void ItemState::Back() {
 }
 
 void ItemState::OnKey(int32_t pressed, int32_t keyIndex, int32_t) {
-  if (pressed == 1 && (keyIndex == kKeySelect || keyIndex == kKeyHotkeyA || keyIndex == kKeyBack)) closeRequested_ = 1;
+  if (pressed == 1 && (keyIndex == kKeySelect || keyIndex == kKeyHotkey1 || keyIndex == kKeyBack)) closeRequested_ = 1;
 }
 
 void ItemState::OnPen(int32_t kind, int32_t, int32_t) {
@@ -145,7 +139,7 @@ void ItemState::OnPen(int32_t kind, int32_t, int32_t) {
 void ItemState::Leave(const char*) { Free(); }
 
 void ItemState::Free() {
-  DeleteFromView(&layer_);
+  DeleteAndForget(&layer_);
   background_ = text_ = icon_ = nullptr;
   MemFree(shown_);
   shown_ = nullptr;

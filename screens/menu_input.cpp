@@ -11,12 +11,9 @@
 #include "gfx/layer.h"
 #include "playfield/hero.h"
 #include "screens/menu_state.h"
-#include "sound/sound_kit.h"
-#include "sound/vt_sound.h"
+#include "screens/screen_layers.h"
 #include "ui/ui_event.h"
 #include "ui/ui_form.h"
-#include "screens/screen_layers.h"
-#include "ui/ui_page.h"
 
 namespace {
 
@@ -137,11 +134,7 @@ void MenuState::OnKeyRelease(int32_t key) {
 
 void MenuState::AfterKeyAnswer(UiForm* form, int answer, const char* command) {
   if (answer == kUiNotHandled) {
-    UiPage* page = form->CurrentPage();
-    const UiControl* focus = page != nullptr ? page->FocusedControl() : nullptr;
-    if (page == nullptr || (focus != nullptr && focus->focused)) return;
-    form->FocusFirst();
-    form->Draw();
+    if (FocusFirstIfUnfocused(form)) form->Draw();
     return;
   }
   if (answer == kUiCommand) {

@@ -30,11 +30,3 @@ Layer* AddPictureLayer(View* view, uint32_t z, const char* bmpName, int32_t pict
   layer->SetAlpha(0);
   return layer;
 }
-
-void DeleteFromView(Drawable** drawable) {
-  Drawable* d = *drawable;
-  *drawable = nullptr;
-  if (d == nullptr) return;
-  if (d->view != nullptr) d->view->DeleteDrawable(d);
-  else delete d;
-}

@@ -2,13 +2,12 @@
 // a black backdrop under the game's view, and layers holding one picture
 // each, faded as a whole. Pictures are 320 pixels wide: on a view 480 wide
 // they stand 80 pixels in, else at the left edge. The view owns what is
-// added here; DeleteFromView takes it out again and nulls the pointer.
+// added here; DeleteAndForget (gfx/view.h) takes it out again.
 #pragma once
 
 #include <cstdint>
 
 class Background;
-class Drawable;
 class Layer;
 class View;
 
@@ -20,11 +19,3 @@ Background* AddBlackBackdrop(View* view, uint32_t z);
 // pictureZ; its sprites fade with the layer (ALPHA_LAYER | ALPHA_AUTO),
 // alpha 0. A missing picture is fatal.
 Layer* AddPictureLayer(View* view, uint32_t z, const char* bmpName, int32_t pictureZ);
-// Deletes the drawable from its view (or alone when in none); null stays null.
-void DeleteFromView(Drawable** drawable);
-template <class T>
-void DeleteFromView(T** drawable) {
-  Drawable* d = *drawable;
-  DeleteFromView(&d);
-  *drawable = nullptr;
-}

@@ -4,6 +4,7 @@
 #include "game/game_states.h"
 #include "gfx/background.h"
 #include "gfx/layer.h"
+#include "gfx/view.h"
 #include "screens/picture_screen.h"
 
 namespace {
@@ -76,9 +77,9 @@ void SleepState::FadeOutBoth() {
 void SleepState::Leave(const char*) { Free(); }
 
 void SleepState::Free() {
-  DeleteFromView(&backdrop_);
-  DeleteFromView(&first_);
-  DeleteFromView(&second_);
+  DeleteAndForget(&backdrop_);
+  DeleteAndForget(&first_);
+  DeleteAndForget(&second_);
 }
 
 void RegisterSleepState() { SetStateFactory(kSleepStateIndex, MakeSleepState); }

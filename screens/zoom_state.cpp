@@ -3,6 +3,7 @@
 #include <cstring>
 #include <initializer_list>
 
+#include "engine/input_map.h"
 #include "engine/launcher.h"
 #include "game/game.h"
 #include "game/game_states.h"
@@ -21,11 +22,8 @@
 #include "playfield/map_blocks.h"
 #include "playfield/map_level.h"
 #include "playfield/upper_sprites.h"
-#include "screens/picture_screen.h"
 #include "screens/screen_layers.h"
 #include "screens/zoom_rules.h"
-#include "sound/sound_kit.h"
-#include "sound/vt_sound.h"
 
 using namespace SpriteFlags;
 
@@ -41,7 +39,6 @@ constexpr int32_t kMarkerHalf = 16;
 constexpr int32_t kBlockPixels = MapBlocks::kBlockPixels;
 constexpr int32_t kBlockCells = 3;
 constexpr int32_t kCellPixels = 32;
-constexpr int32_t kPenUp = 5;
 
 GameState* MakeZoomState() { return new ZoomState; }
 
@@ -230,7 +227,7 @@ void ZoomState::Free() {
   if (overview_ != nullptr && overview_->layer == nullptr) delete overview_;
   delete scratch_;
   scratch_ = overview_ = marker_ = bubble_ = text_ = nullptr;
-  DeleteFromView(&layer_);
+  DeleteAndForget(&layer_);
   delete font_;
   font_ = nullptr;
 }

@@ -5,6 +5,7 @@
 #include "gfx/font.h"
 #include "gfx/layer.h"
 #include "gfx/sprite.h"
+#include "ui/ui_control.h"
 #include "ui/ui_page.h"
 
 namespace {
@@ -185,4 +186,12 @@ const char* SetControlTextAlt(UiForm* form, const char* name, const char* text) 
   if (c == nullptr) return nullptr;
   c->SetText(text);
   return c->Text();
+}
+
+bool FocusFirstIfUnfocused(UiForm* form) {
+  UiPage* page = form->CurrentPage();
+  const UiControl* focus = page != nullptr ? page->FocusedControl() : nullptr;
+  if (page == nullptr || (focus != nullptr && focus->focused)) return false;
+  form->FocusFirst();
+  return true;
 }

@@ -124,3 +124,7 @@ void SetControlText(UiForm* form, const char* name, const char* text);
 // control). It stays valid until that control's text is replaced again or
 // the form is deleted: callers that keep it copy it.
 const char* SetControlTextAlt(UiForm* form, const char* name, const char* text);
+// When the form's page has no focused control, its first control takes the
+// focus: true then (the caller redraws); false when one has it or there
+// is no page.
+bool FocusFirstIfUnfocused(UiForm* form);
